@@ -50,7 +50,8 @@ struct StatModifiers
 };
 
 // Each effect's ability modifiers, repeated once per rank of its node, in effect order.
-std::vector<AbilityModifier> CollectAbilityModifiers(const std::vector<TalentEffect>& Effects, const TalentState& State);
+std::vector<AbilityModifier> CollectAbilityModifiers(const std::vector<TalentEffect>& Effects,
+                                                     const TalentState& State);
 
 // The stat modifiers of every ranked node, added and multiplied once per rank.
 StatModifiers SumStatModifiers(const std::vector<TalentEffect>& Effects, const TalentState& State);
