@@ -1,0 +1,116 @@
+// Object construction (class, outer and name handed to the constructor), names, flags and the root set.
+#include "Object/Object.h"
+
+#include "Object/ObjectArray.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace
+{
+struct FConstructionInfo
+{
+    UClass* Class;
+    UObject* Outer;
+    FName Name;
+    EObjectFlags Flags;
+};
+
+// NewObject pushes what the constructor needs; the UObject constructor takes it. A stack, because
+// constructors make their default subobjects.
+std::vector<FConstructionInfo>& ConstructionStack()
+{
+    static std::vector<FConstructionInfo> Stack;
+    return Stack;
+}
+
+FName MakeUniqueObjectName(const UClass* Class)
+{
+    static std::unordered_map<const UClass*, int32> NextSuffix;
+    return FName(FString::Printf("%s_%d", *Class->GetName(), NextSuffix[Class]++));
+}
+}
+
+UClass* UObject::StaticClass()
+{
+    static UClass ClassInfo("UObject", nullptr, &UClass::Construct<UObject>);
+    return &ClassInfo;
+}
+
+UObject::UObject()
+{
+    std::vector<FConstructionInfo>& Stack = ConstructionStack();
+    checkf(!Stack.empty(), "Objects are made with NewObject or CreateDefaultSubobject, never directly");
+    const FConstructionInfo Info = Stack.back();
+    Stack.pop_back();
+    Class = Info.Class;
+    Outer = Info.Outer;
+    Name = Info.Name;
+    Flags = Info.Flags;
+    FUObjectArray::Get().Add(this);
+}
+
+UObject::~UObject()
+{
+    FUObjectArray::Get().Remove(this);
+}
+
+FString UObject::GetPathName() const
+{
+    if (Outer == nullptr || Outer == GetTransientPackage())
+    {
+        return GetName();
+    }
+    return Outer->GetPathName() + "." + GetName();
+}
+
+UWorld* UObject::GetWorld() const
+{
+    return Outer != nullptr ? Outer->GetWorld() : nullptr;
+}
+
+void UObject::MarkAsGarbage()
+{
+    if (bGarbage)
+    {
+        return;
+    }
+    bGarbage = true;
+    FUObjectArray::Get().MarkGarbage(Index);
+    BeginDestroy();
+}
+
+void UObject::AddToRoot()
+{
+    bRooted = true;
+}
+
+void UObject::RemoveFromRoot()
+{
+    bRooted = false;
+}
+
+UPackage* GetTransientPackage()
+{
+    static UPackage* Package = [] {
+        UPackage* Made = static_cast<UPackage*>(
+            StaticConstructObject(UPackage::StaticClass(), nullptr, FName("/Engine/Transient"), RF_Transient));
+        Made->AddToRoot();
+        return Made;
+    }();
+    return Package;
+}
+
+UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name, EObjectFlags Flags)
+{
+    checkf(Class != nullptr && !Class->IsAbstract(), "Cannot make an object of abstract class %s",
+           Class != nullptr ? *Class->GetName() : "null");
+    ConstructionStack().push_back(
+        FConstructionInfo{Class, Outer, Name.IsNone() ? MakeUniqueObjectName(Class) : Name, Flags});
+    return Class->ConstructInstance();
+}
+
+bool IsValid(const UObject* Object)
+{
+    return Object != nullptr && !Object->IsGarbage();
+}
