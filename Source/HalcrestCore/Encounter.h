@@ -65,8 +65,8 @@ struct EncounterEvent
 void ResetPhaseTimers(const EncounterDef& Encounter, EncounterState& State);
 
 // Steps the encounter by Dt seconds and returns the step's events in the order they happened. A boss
-// health fraction that is not a number neither clears the fight nor changes its phase; an encounter
-// without phases produces no events.
+// health fraction that is not a number neither clears the fight nor changes its phase. An encounter
+// without phases, or without the phase a started state is in, produces no events and changes nothing.
 std::vector<EncounterEvent> AdvanceEncounter(const EncounterDef& Encounter, EncounterState& State, float Dt,
                                              float BossHealthFraction, bool bPartyDead);
 
