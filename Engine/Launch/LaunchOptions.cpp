@@ -1,0 +1,30 @@
+// Reading the executable's switches.
+#include "Launch/LaunchOptions.h"
+
+#include "Core/Parse.h"
+
+#include <cmath>
+
+FLaunchOptions ParseLaunchOptions(const TCHAR* CommandLine)
+{
+    FLaunchOptions Options;
+    const TCHAR* Cursor = CommandLine;
+    FString FirstToken;
+    if (FParse::Token(Cursor, FirstToken) && !FirstToken.StartsWith("-") && !FirstToken.StartsWith("/"))
+    {
+        Options.MapUrl = FirstToken;
+    }
+    Options.bServer = FParse::Param(CommandLine, TEXT("server"));
+    FParse::Value(CommandLine, TEXT("connect="), Options.ConnectAddress);
+    Options.bHeadless = FParse::Param(CommandLine, TEXT("headless"));
+    Options.bFixedStep = FParse::Param(CommandLine, TEXT("fixedstep"));
+    Options.bLogToTerminal = FParse::Param(CommandLine, TEXT("log"));
+    FParse::Value(CommandLine, TEXT("ExecCmds="), Options.ExecCmds);
+    FParse::Value(CommandLine, TEXT("test="), Options.TestFilter);
+    double Seconds = 0.0;
+    if (FParse::Value(CommandLine, TEXT("seconds="), Seconds) && std::isfinite(Seconds) && Seconds > 0.0)
+    {
+        Options.Seconds = Seconds;
+    }
+    return Options;
+}

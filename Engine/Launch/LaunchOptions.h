@@ -1,0 +1,25 @@
+// What the executable's command line asks for.
+#pragma once
+
+#include "Core/String.h"
+
+struct FLaunchOptions
+{
+    // "Foundry?Session=true": a map name and its URL options; empty means the project's default map.
+    FString MapUrl;
+    bool bServer = false;
+    // host[:port] to join; empty when not a client.
+    FString ConnectAddress;
+    bool bHeadless = false;
+    // Seconds of frames to run before exiting; 0 runs until an exit is requested.
+    double Seconds = 0.0;
+    bool bFixedStep = false;
+    // Console commands run on the first frame, separated by ';'.
+    FString ExecCmds;
+    // "-test=": "list" lists the scenarios, anything else runs those matching it; empty runs no scenario.
+    FString TestFilter;
+    // Log lines also go to the terminal during scenario runs.
+    bool bLogToTerminal = false;
+};
+
+FLaunchOptions ParseLaunchOptions(const TCHAR* CommandLine);

@@ -1,0 +1,63 @@
+// The process entry: command line, log file, then a scenario run, a listing, or the frame loop.
+#include "Automation/AutomationTestFramework.h"
+#include "Console/ConsoleManager.h"
+#include "Core/CommandLine.h"
+#include "Core/Log.h"
+#include "Core/ModuleManager.h"
+#include "Core/Paths.h"
+#include "Launch/EngineLoop.h"
+#include "Launch/LaunchOptions.h"
+#include "Launch/LogFile.h"
+
+#include <cstdio>
+
+namespace
+{
+// What a run without a map, commands or scenarios shows: everything that is registered.
+void PrintRegistrations()
+{
+    std::printf("%s: registered automation scenarios (run with -test=<name or prefix>):\n",
+                *FModuleManager::Get().GetProjectName());
+    FAutomationTestFramework::Get().ListTests(stdout);
+    std::printf("\nConsole commands and variables (run with -ExecCmds=\"cmd; cmd\"):\n");
+    for (IConsoleObject* Object : IConsoleManager::Get().GetConsoleObjects())
+    {
+        std::printf("  %s  %s\n", *Object->GetName(), *Object->GetHelp());
+    }
+}
+}
+
+int main(int ArgC, char** ArgV)
+{
+    FCommandLine::Set(ArgC, ArgV);
+    const FLaunchOptions Options = ParseLaunchOptions(FCommandLine::Get());
+
+    FLogFile LogFile(FPaths::ProjectLogDir() + "Halcrest.log");
+    GLog->AddOutputDevice(&LogFile);
+
+    int32 ExitCode = 0;
+    if (!Options.TestFilter.IsEmpty())
+    {
+        GLog->SetStandardErrorEnabled(Options.bLogToTerminal);
+        FAutomationTestFramework& Framework = FAutomationTestFramework::Get();
+        if (Options.TestFilter == "list")
+        {
+            Framework.ListTests(stdout);
+        }
+        else
+        {
+            ExitCode = Framework.RunTestsMatching(Options.TestFilter, stdout);
+        }
+    }
+    else if (Options.MapUrl.IsEmpty() && Options.ExecCmds.IsEmpty() && Options.Seconds <= 0.0)
+    {
+        PrintRegistrations();
+    }
+    else
+    {
+        ExitCode = FEngineLoop(Options).Run();
+    }
+
+    GLog->RemoveOutputDevice(&LogFile);
+    return ExitCode;
+}

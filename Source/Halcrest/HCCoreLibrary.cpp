@@ -1,0 +1,6 @@
+#include "HCCoreLibrary.h"
+
+int32 UHCCoreLibrary::GetCoreVersion()
+{
+    return 1;
+}
