@@ -33,9 +33,7 @@ bool ReadWholeFile(const TCHAR* Filename, std::string& OutBytes)
     {
         return false;
     }
-    struct stat Status
-    {
-    };
+    struct stat Status = {};
     bool bRead = ::fstat(File, &Status) == 0 && S_ISREG(Status.st_mode);
     std::string Bytes;
     if (bRead)

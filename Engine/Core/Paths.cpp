@@ -128,8 +128,8 @@ FString FPaths::ProjectDir()
     }
     if (bFellBack)
     {
-        UE_LOG(LogCore, Warning, "No folder with Config/ and Data/ at or above the executable; the project folder is %s",
-               *Result);
+        UE_LOG(LogCore, Warning,
+               "No folder with Config/ and Data/ at or above the executable; the project folder is %s", *Result);
     }
     return Result;
 }

@@ -137,7 +137,8 @@ TEST(Json, TypedReadsSucceedOnlyOnTheirOwnType)
 TEST(Json, ArraysOfMixedTypesKeepEachElementsType)
 {
     TArray<TSharedPtr<FJsonValue>> Values;
-    const TSharedRef<TJsonReader<>> Reader = TJsonReaderFactory<>::Create(R"([1.5, "two", false, null, {"k": 7}, [8]])");
+    const TSharedRef<TJsonReader<>> Reader =
+        TJsonReaderFactory<>::Create(R"([1.5, "two", false, null, {"k": 7}, [8]])");
     ASSERT_TRUE(FJsonSerializer::Deserialize(Reader, Values)) << *Reader->GetErrorMessage();
     ASSERT_EQ(Values.Num(), 6);
     const EJson Expected[] = {EJson::Number, EJson::String, EJson::Boolean, EJson::Null, EJson::Object, EJson::Array};
@@ -304,7 +305,8 @@ TEST(Json, WritersLayOutTextThatReadsBackTheSame)
     const FParsedObject Small = ParseObject(R"({"a": 1, "b": [true, null], "c": {}, "d": []})");
     ASSERT_TRUE(Small.Object) << *Small.Error;
     EXPECT_STREQ(*Serialize(Small.Object, false), R"({"a":1,"b":[true,null],"c":{},"d":[]})");
-    EXPECT_STREQ(*Serialize(Small.Object, true), "{\n\t\"a\": 1,\n\t\"b\": [\n\t\ttrue,\n\t\tnull\n\t],\n\t\"c\": {},\n\t\"d\": []\n}");
+    EXPECT_STREQ(*Serialize(Small.Object, true),
+                 "{\n\t\"a\": 1,\n\t\"b\": [\n\t\ttrue,\n\t\tnull\n\t],\n\t\"c\": {},\n\t\"d\": []\n}");
 
     const TSharedPtr<FJsonObject> Original = MakeShared<FJsonObject>();
     const FString Tricky("quote \" backslash \\ slash / newline \n tab \t bell \x07 caf\xC3\xA9");
