@@ -132,7 +132,7 @@ bool FJsonValueArray::ReadArray(const TArray<TSharedPtr<FJsonValue>>*& OutArray)
 }
 
 FJsonValueObject::FJsonValueObject(TSharedPtr<FJsonObject> InObject)
-    : FJsonValue(EJson::Object), Object(InObject ? std::move(InObject) : MakeShared<FJsonObject>())
+    : FJsonValue(EJson::Object), Object(InObject ? std::move(InObject) : TSharedPtr<FJsonObject>(MakeShared<FJsonObject>()))
 {
 }
 
