@@ -85,6 +85,52 @@ bool FAutomationTestBase::TestNotEqual(const TCHAR* What, const FString& Actual,
     return false;
 }
 
+bool FAutomationTestBase::TestEqual(const TCHAR* What, const FColor& Actual, const FColor& Expected)
+{
+    if (Actual == Expected)
+    {
+        return true;
+    }
+    AddError(FString::Printf("Expected '%s' to be %s, but it was %s.", What, *Expected.ToString(), *Actual.ToString()));
+    return false;
+}
+
+bool FAutomationTestBase::TestEqual(const TCHAR* What, const FLinearColor& Actual, const FLinearColor& Expected,
+                                   float Tolerance)
+{
+    if (Actual.Equals(Expected, Tolerance))
+    {
+        return true;
+    }
+    AddError(FString::Printf("Expected '%s' to be %s, but it was %s within tolerance %.6f.", What,
+                             *Expected.ToString(), *Actual.ToString(), Tolerance));
+    return false;
+}
+
+bool FAutomationTestBase::TestEqual(const TCHAR* What, const FVector& Actual, const FVector& Expected,
+                                   double Tolerance)
+{
+    if (Actual.Equals(Expected, Tolerance))
+    {
+        return true;
+    }
+    AddError(FString::Printf("Expected '%s' to be %s, but it was %s within tolerance %.6f.", What,
+                             *Expected.ToString(), *Actual.ToString(), Tolerance));
+    return false;
+}
+
+bool FAutomationTestBase::TestEqual(const TCHAR* What, const FRotator& Actual, const FRotator& Expected,
+                                   double Tolerance)
+{
+    if (Actual.Equals(Expected, Tolerance))
+    {
+        return true;
+    }
+    AddError(FString::Printf("Expected '%s' to be %s, but it was %s within tolerance %.6f.", What,
+                             *Expected.ToString(), *Actual.ToString(), Tolerance));
+    return false;
+}
+
 void FAutomationTestBase::AddError(const FString& Text)
 {
     Errors.Add(Text);

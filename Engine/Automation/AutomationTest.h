@@ -2,8 +2,11 @@
 #pragma once
 
 #include "Core/Array.h"
+#include "Core/Color.h"
 #include "Core/Name.h"
+#include "Core/Rotator.h"
 #include "Core/String.h"
+#include "Core/Vector.h"
 
 #include <cmath>
 #include <type_traits>
@@ -87,6 +90,11 @@ public:
     bool TestEqualInsensitive(const TCHAR* What, const FString& Actual, const FString& Expected);
     bool TestEqual(const TCHAR* What, FName Actual, FName Expected);
     bool TestNotEqual(const TCHAR* What, const FString& Actual, const FString& Expected);
+    bool TestEqual(const TCHAR* What, const FColor& Actual, const FColor& Expected);
+    bool TestEqual(const TCHAR* What, const FLinearColor& Actual, const FLinearColor& Expected,
+                   float Tolerance = 1.e-4f);
+    bool TestEqual(const TCHAR* What, const FVector& Actual, const FVector& Expected, double Tolerance = 1.e-4);
+    bool TestEqual(const TCHAR* What, const FRotator& Actual, const FRotator& Expected, double Tolerance = 1.e-4);
 
     template <typename PointerType>
     bool TestNull(const TCHAR* What, const PointerType& Pointer)

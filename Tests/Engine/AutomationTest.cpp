@@ -19,6 +19,9 @@ bool FEngineTestPassing::RunTest(const FString&)
     int32 Value = 0;
     TestNotNull(TEXT("pointer"), &Value);
     TestNull(TEXT("null"), static_cast<int32*>(nullptr));
+    TestEqual(TEXT("colour"), FColor(120, 190, 255), FColor(120, 190, 255));
+    TestEqual(TEXT("linear colour"), FLinearColor(1.0f, 0.6f, 0.05f), FLinearColor(1.0f, 0.60005f, 0.05f));
+    TestEqual(TEXT("vector"), FVector(1, 2, 3), FVector(1, 2, 3.00005));
     UE_LOG(LogTemp, Warning, TEXT("a warning does not fail a scenario"));
     return true;
 }
@@ -32,6 +35,7 @@ bool FEngineTestFailingCheck::RunTest(const FString&)
     ++GChecksAfterFailure; // a failed check does not stop the body
     TestNotNull(TEXT("thing"), static_cast<int32*>(nullptr));
     TestEqual(TEXT("nan"), std::nan(""), 0.0);
+    TestEqual(TEXT("colour"), FColor(255, 150, 120), FColor(180, 255, 180));
     return true; // returning true does not pass a scenario whose checks failed
 }
 
@@ -70,7 +74,7 @@ TEST(Automation, FailedChecksFailTheScenarioWhateverItReturns)
     const FAutomationTestResult Failing = Framework.RunTest(*Framework.FindTest("EngineSelf.Checks.FailingCheck"));
     EXPECT_FALSE(Failing.bPassed);
     EXPECT_EQ(GChecksAfterFailure, 1);
-    ASSERT_EQ(Failing.Errors.Num(), 3);
+    ASSERT_EQ(Failing.Errors.Num(), 4);
     EXPECT_STREQ(*Failing.Errors[0], "Expected 'core version' to be 1, but it was 2.");
     EXPECT_STREQ(*Failing.Errors[1], "Expected 'thing' to be not null.");
 
