@@ -4,14 +4,13 @@
 #include "HalcrestCore/Random.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace HalcrestCore
 {
 namespace
 {
-// The number of fixed steps of a fight; a count that is not a number or below 1 gives none, and one beyond
-// the counter's range saturates.
+// The number of fixed steps of a fight, at most MaxFightSteps; a count that is not a number or below 1 gives
+// none.
 uint64_t FightStepCount(float TimeLimitS, float StepS)
 {
     if (!(StepS > 0.0f))
@@ -23,10 +22,9 @@ uint64_t FightStepCount(float TimeLimitS, float StepS)
     {
         return 0;
     }
-    constexpr float CounterRange = 18446744073709551616.0f; // 2^64
-    if (Steps >= CounterRange)
+    if (Steps >= static_cast<float>(MaxFightSteps))
     {
-        return std::numeric_limits<uint64_t>::max();
+        return MaxFightSteps;
     }
     return static_cast<uint64_t>(Steps);
 }
@@ -174,8 +172,9 @@ SimRunResult SimulateEncounterRun(const EncounterSimSetup& Setup, float BossHeal
     EncounterState Encounter;
     const float StepS = Setup.step_s;
     const uint64_t Steps = FightStepCount(Setup.time_limit_s, StepS);
+    uint64_t EventCount = 0;
 
-    for (uint64_t Step = 0; Step < Steps && !Encounter.finished; ++Step)
+    for (uint64_t Step = 0; Step < Steps && !Encounter.finished && EventCount < MaxFightEvents; ++Step)
     {
         const bool bPartyDead = !Fighters.AnyAlive();
         float PartyDamagePerS = 0.0f;
@@ -203,6 +202,7 @@ SimRunResult SimulateEncounterRun(const EncounterSimSetup& Setup, float BossHeal
 
         const std::vector<EncounterEvent> Events =
             AdvanceEncounter(Setup.encounter, Encounter, StepS, BossFraction, bPartyDead);
+        EventCount += Events.size();
         for (const EncounterEvent& Event : Events)
         {
             switch (Event.kind)

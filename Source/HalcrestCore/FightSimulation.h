@@ -12,6 +12,14 @@
 
 namespace HalcrestCore
 {
+// A run ends after this many steps, however small step_s is against time_limit_s; a ten-minute fight at a
+// thousand steps a second takes 600000.
+inline constexpr uint64_t MaxFightSteps = 10'000'000;
+
+// A run also ends with the step in which its encounter events reach this many, however short a trigger's
+// repeat interval is; real fights give a few thousand.
+inline constexpr uint64_t MaxFightEvents = 1'000'000;
+
 struct SimPlayer
 {
     float health = 1000.0f; // starting and maximum health
@@ -62,8 +70,9 @@ std::vector<SimPlayer> MakeSimParty(const SimPlayer& Base, const std::vector<Sta
 // The living player with the lowest health, the lower index on equal health; -1 when nobody lives.
 int32_t LowestHealthAlive(const std::vector<float>& Healths, const std::vector<bool>& Alive);
 
-// One fight in fixed steps until the encounter ends or the time limit is reached; draws one number per
-// player for every pulse.
+// One fight in fixed steps until the encounter ends or the time limit is reached (at most MaxFightSteps steps,
+// and no step after the one that brings the events to MaxFightEvents); draws one number per player for every
+// pulse.
 SimRunResult SimulateEncounterRun(const EncounterSimSetup& Setup, float BossHealth, const std::vector<SimPlayer>& Party,
                                   uint64_t& RandomState);
 

@@ -88,6 +88,56 @@ TEST(FightSimulation, StepCountRoundsTheTimeLimitToWholeSteps)
     }
 }
 
+TEST(FightSimulation, ATinyStepStopsAtTheStepLimit)
+{
+    // 2^-20 s steps add up exactly, so the duration counts the steps taken.
+    EncounterSimSetup Setup = PulseFight(1000.0f, 0.0f, 16.0f);
+    Setup.step_s = 1.0f / 1048576.0f;
+    const SimRunResult Limited = Fight(Setup, Immortal, {Player(1000.0f, 100.0f)});
+    EXPECT_EQ(Limited.duration_s, static_cast<float>(MaxFightSteps) * Setup.step_s);
+    EXPECT_FALSE(Limited.cleared || Limited.wiped || Limited.enraged);
+
+    // A step of 1e-30 s asks for more steps than a 64-bit counter holds; the run still returns, its clock
+    // stalled far below the time limit.
+    Setup.step_s = 1e-30f;
+    Setup.time_limit_s = 600.0f;
+    const SimRunResult Stalled = Fight(Setup, Immortal, {Player(1000.0f, 100.0f)});
+    EXPECT_LT(Stalled.duration_s, 1e-20f);
+    EXPECT_FALSE(Stalled.cleared || Stalled.wiped || Stalled.enraged);
+}
+
+TEST(FightSimulation, ATinyRepeatIntervalStopsAtTheEventLimit)
+{
+    // A pulse repeating every 1e-30 s fires MaxMechanicEventsPerStep times in every step; the first step
+    // also starts the phase.
+    EncounterSimSetup Setup;
+    PhaseDef Phase;
+    Phase.name = "Main";
+    Phase.enter_below_hp_fraction = 1.0f;
+    Phase.triggers = {{0.0f, PulseId, 1e-30f}};
+    Setup.encounter.phases = {Phase};
+    Setup.pulse = {0.0f, 1.0f, 3000.0f, 0.5f};
+    Setup.pulse_mechanic_id = PulseId;
+    Setup.step_s = 0.5f;
+    Setup.time_limit_s = 600.0f;
+    const std::vector<SimPlayer> Party = {Player(1000.0f), Player(1000.0f)};
+
+    const uint64_t StepsTaken = (MaxFightEvents - 1 + MaxMechanicEventsPerStep - 1) / MaxMechanicEventsPerStep;
+    ASSERT_EQ(StepsTaken, 245u);
+    uint64_t State = 5;
+    const SimRunResult Result = SimulateEncounterRun(Setup, Immortal, Party, State);
+    EXPECT_EQ(Result.duration_s, 0.5f * static_cast<float>(StepsTaken));
+    EXPECT_FALSE(Result.cleared || Result.wiped || Result.enraged);
+
+    // Every pulse of the steps taken was met, with one draw per player.
+    uint64_t Expected = 5;
+    for (uint64_t Draw = 0; Draw < StepsTaken * MaxMechanicEventsPerStep * Party.size(); ++Draw)
+    {
+        NextRandomU64(Expected);
+    }
+    EXPECT_EQ(State, Expected);
+}
+
 TEST(FightSimulation, TheFightEndsWhenTheBossFallsOrThePartyIsDead)
 {
     const EncounterSimSetup Setup = PulseFight(1000.0f, 0.0f, 60.0f);
