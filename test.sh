@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source ./scripts/prepare.sh
 prepare_build build RelWithDebInfo
+ensure_decimal_comma_locale
 ctest --test-dir build --output-on-failure --timeout 600 -j "$(nproc)"

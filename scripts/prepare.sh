@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: install missing Debian packages, then configure and build.
 
 HALCREST_PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config locales
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
 )
 
@@ -23,4 +23,11 @@ prepare_build() {
   install_missing_packages
   cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" >/dev/null
   cmake --build "$1" -j "$(nproc)"
+}
+
+# A locale with a decimal comma, so the tests of locale-independent number formatting run; made only where we may.
+ensure_decimal_comma_locale() {
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  [ "$(id -u)" -eq 0 ] || return 0
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8 2>/dev/null || echo "Could not make the de_DE.UTF-8 locale; its test will skip."
 }
