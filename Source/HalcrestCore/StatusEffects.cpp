@@ -94,12 +94,10 @@ TickResult StatusEffectSet::Tick(float Dt)
             const double Due = TicksUpTo(Now, Interval) - TicksUpTo(Effect.elapsed, Interval);
             const EffectTick Tick{Effect.id, static_cast<float>(Effect.stacks) * Effect.per_tick, Effect.source};
             // A count that is not finite (an endless effect given an endless step) has no ticks to give.
-            if (std::isfinite(Due))
+            if (std::isfinite(Due) && Due > 0.0)
             {
-                for (double Index = 0.0; Index < Due; Index += 1.0)
-                {
-                    Result.ticks.push_back(Tick);
-                }
+                const double Listed = std::min(Due, static_cast<double>(MaxTicksPerEffectPerStep));
+                Result.ticks.insert(Result.ticks.end(), static_cast<size_t>(Listed), Tick);
             }
         }
         Effect.elapsed = Now;

@@ -6,6 +6,10 @@
 
 namespace HalcrestCore
 {
+// The most ticks one effect lists in one Tick; the rest of a larger count are dropped while its clock and expiry
+// still follow the step. An hour's step on an effect ticking every 0.1 s lists 36000.
+inline constexpr uint32_t MaxTicksPerEffectPerStep = 65536;
+
 // How an effect applied again meets a running copy with the same id.
 enum class StackMode : int32_t
 {
@@ -49,7 +53,8 @@ struct StatusEffectSet
     void Apply(const StatusEffect& Effect, int32_t Source);
     // Removes up to Count dispellable effects, earliest first; returns how many were removed.
     uint32_t Dispel(uint32_t Count);
-    // Advances every effect by Dt seconds, reporting the ticks that fell due and the effects that ended.
+    // Advances every effect by Dt seconds, reporting the ticks that fell due (at most MaxTicksPerEffectPerStep
+    // of each effect) and the effects that ended.
     TickResult Tick(float Dt);
     // The longest time left of the effects with the id; 0 when there is none.
     float Remaining(int32_t Id) const;

@@ -224,3 +224,32 @@ TEST(StatusEffects, EndlessEffectGivenAnEndlessStepReturns)
     EXPECT_TRUE(Result.ticks.empty());
     EXPECT_EQ(Set.effects.size(), 1u);
 }
+
+TEST(StatusEffects, OneStepListsAtMostTheTickLimitOfEachEffect)
+{
+    struct Case
+    {
+        const char* What;
+        float DurationS, IntervalS;
+        size_t Listed;
+    };
+    const float Interval = 1.0f / 1024.0f;
+    const Case Cases[] = {
+        {"exactly the limit", 64.0f, Interval, MaxTicksPerEffectPerStep},
+        {"one over the limit", 64.0f + Interval, Interval, MaxTicksPerEffectPerStep},
+        {"far beyond any counter", 5.0f, 1e-30f, MaxTicksPerEffectPerStep},
+        {"well below the limit", 64.0f, 1.0f, 64},
+    };
+    for (const Case& C : Cases)
+    {
+        // The effect after the limited one still lists all of its ticks.
+        StatusEffectSet Set;
+        Set.Apply(Periodic(1, C.DurationS, C.IntervalS, 1.0f), 0);
+        Set.Apply(Periodic(2, 5.0f, 1.0f, 3.0f), 0);
+        const TickResult Result = Set.Tick(100.0f);
+        ASSERT_EQ(Result.ticks.size(), C.Listed + 5) << C.What;
+        EXPECT_EQ(Result.ticks[C.Listed - 1].id, 1) << C.What;
+        EXPECT_EQ(Result.ticks[C.Listed].id, 2) << C.What;
+        EXPECT_EQ(Result.expired, (std::vector<int32_t>{1, 2})) << C.What;
+    }
+}
