@@ -74,7 +74,7 @@ ProjectileHit SimulateProjectile(ProjectileState& State, const std::vector<Proje
     {
         return {};
     }
-    while (true)
+    for (uint32_t Step = 0; Step < MaxFlightSteps; ++Step)
     {
         const float Dt = std::min(EndAgeS - State.age_s, MaxStepS);
         if (!(State.age_s + Dt > State.age_s))
@@ -118,5 +118,6 @@ ProjectileHit SimulateProjectile(ProjectileState& State, const std::vector<Proje
             return {};
         }
     }
+    return {};
 }
 }

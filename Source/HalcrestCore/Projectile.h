@@ -8,6 +8,10 @@
 
 namespace HalcrestCore
 {
+// A simulated flight takes at most this many steps, however small its step is against its end age; ten seconds
+// at a thousand steps a second take 10000.
+inline constexpr uint32_t MaxFlightSteps = 1 << 20;
+
 struct ProjectileState
 {
     float x = 0;
@@ -58,7 +62,8 @@ SweepHit SweepSphere(const Vector3& From, const Vector3& To, float Radius, const
 
 // Flies the state in steps of at most MaxStepS until it touches a target or reaches EndAgeS. On a hit the state
 // is left at the start of the touching step. No flight for a step or end age that is not above 0, an end age
-// that is not finite or already reached, and the flight stops where a step can no longer advance the age.
+// that is not finite or already reached, and the flight stops with no hit where a step can no longer advance the
+// age or after MaxFlightSteps steps.
 ProjectileHit SimulateProjectile(ProjectileState& State, const std::vector<ProjectileTarget>& Targets, float Radius,
                                  float Gravity, float MaxStepS, float EndAgeS);
 }

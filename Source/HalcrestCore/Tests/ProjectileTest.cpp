@@ -160,6 +160,21 @@ TEST(Projectile, StepBelowTheAgeResolutionEndsTheFlight)
     ExpectSameState(State, Before);
 }
 
+TEST(Projectile, FlightStopsAfterTheStepLimit)
+{
+    // 2^-20 s steps add up exactly: the flight stops at an age of one second, short of the target at 1500 cm.
+    const std::vector<ProjectileTarget> Targets = {{7, 1500, 0, 0, 10}};
+    ProjectileState State = LaunchProjectile({0, 0, 0}, {1, 0, 0}, 1000);
+    const float Step = 1.0f / 1048576.0f;
+    EXPECT_FALSE(SimulateProjectile(State, Targets, 5, 0, Step, 10).hit);
+    EXPECT_EQ(State.age_s, static_cast<float>(MaxFlightSteps) * Step);
+
+    // A step of 1e-30 s ends too, with no hit.
+    ProjectileState Tiny = LaunchProjectile({0, 0, 0}, {1, 0, 0}, 1000);
+    EXPECT_FALSE(SimulateProjectile(Tiny, Targets, 5, 0, 1e-30f, 10).hit);
+    EXPECT_LT(Tiny.age_s, 1e-20f);
+}
+
 TEST(Projectile, GravityStepsThePathLikeStepProjectile)
 {
     ProjectileState Simulated = LaunchProjectile({0, 0, 100}, {1, 0, 1}, 1000);
