@@ -1,6 +1,8 @@
 // Talent effects: collecting ability modifiers, summing stat modifiers and checking the effects.
 #include "HalcrestCore/TalentEffects.h"
 
+#include <algorithm>
+
 namespace HalcrestCore
 {
 namespace
@@ -8,6 +10,11 @@ namespace
 bool IsKnownStatKind(int32_t Kind)
 {
     return Kind >= 0 && static_cast<size_t>(Kind) < TalentStatKindCount;
+}
+
+uint32_t RanksApplied(const TalentState& State, int32_t NodeId)
+{
+    return std::min(State.RankOf(NodeId), MaxRanksApplied);
 }
 
 bool IsMultiplyingKind(AbilityModifierKind Kind)
@@ -31,7 +38,7 @@ std::vector<AbilityModifier> CollectAbilityModifiers(const std::vector<TalentEff
     std::vector<AbilityModifier> Modifiers;
     for (const TalentEffect& Effect : Effects)
     {
-        const uint32_t Rank = State.RankOf(Effect.node_id);
+        const uint32_t Rank = RanksApplied(State, Effect.node_id);
         for (uint32_t Repeat = 0; Repeat < Rank; ++Repeat)
         {
             Modifiers.insert(Modifiers.end(), Effect.ability.begin(), Effect.ability.end());
@@ -45,7 +52,7 @@ StatModifiers SumStatModifiers(const std::vector<TalentEffect>& Effects, const T
     StatModifiers Sum;
     for (const TalentEffect& Effect : Effects)
     {
-        const uint32_t Rank = State.RankOf(Effect.node_id);
+        const uint32_t Rank = RanksApplied(State, Effect.node_id);
         for (uint32_t Repeat = 0; Repeat < Rank; ++Repeat)
         {
             for (const StatModifier& Stat : Effect.stats)

@@ -24,6 +24,10 @@ enum class TalentStatKind : int32_t
 
 inline constexpr size_t TalentStatKindCount = 5;
 
+// A node's modifiers count for at most this many of its ranks, so that a tree granting ranks in the billions
+// neither stalls the sums nor exhausts memory; real nodes hold a handful of ranks.
+inline constexpr uint32_t MaxRanksApplied = 65536;
+
 struct StatModifier
 {
     TalentStatKind kind = TalentStatKind::max_health;
@@ -49,11 +53,11 @@ struct StatModifiers
     float Apply(int Kind, float Base) const;
 };
 
-// Each effect's ability modifiers, repeated once per rank of its node, in effect order.
+// Each effect's ability modifiers, repeated once per rank of its node (up to MaxRanksApplied), in effect order.
 std::vector<AbilityModifier> CollectAbilityModifiers(const std::vector<TalentEffect>& Effects,
                                                      const TalentState& State);
 
-// The stat modifiers of every ranked node, added and multiplied once per rank.
+// The stat modifiers of every ranked node, added and multiplied once per rank (up to MaxRanksApplied).
 StatModifiers SumStatModifiers(const std::vector<TalentEffect>& Effects, const TalentState& State);
 
 // Every problem of the effects against their tree, effect by effect in check order; empty when valid.

@@ -103,6 +103,37 @@ TEST(TalentEffects, StatModifiersMultiplyPerRankAndSkipUnknownKinds)
     EXPECT_EQ(Stats.mul[0], 1.0f);
 }
 
+TEST(TalentEffects, RanksCountUpToTheLimit)
+{
+    // A tree whose budget and maximum rank allow billions of ranks adopts them; they count up to the limit.
+    TalentTree Tree = TreeOf({5});
+    Tree.point_budget = std::numeric_limits<uint32_t>::max();
+    Tree.nodes[0].max_rank = std::numeric_limits<uint32_t>::max();
+    TalentEffect Effect;
+    Effect.node_id = 5;
+    Effect.ability = {{AbilityModifierKind::extra_charge, 3, 1.0f}, {AbilityModifierKind::cost_multiplier, 3, 0.5f}};
+    Effect.stats = {{TalentStatKind::max_shield, 1.0f, 1.0f}};
+
+    struct Case
+    {
+        uint32_t Rank;
+        uint32_t Counted;
+    };
+    const Case Cases[] = {
+        {3, 3},
+        {MaxRanksApplied, MaxRanksApplied},
+        {MaxRanksApplied + 1, MaxRanksApplied},
+        {std::numeric_limits<uint32_t>::max(), MaxRanksApplied},
+    };
+    for (const Case& Each : Cases)
+    {
+        TalentState State(Tree);
+        ASSERT_TRUE(State.ApplyAllocations({{5, Each.Rank}})) << Each.Rank;
+        EXPECT_EQ(SumStatModifiers({Effect}, State).add[1], static_cast<float>(Each.Counted)) << Each.Rank;
+        EXPECT_EQ(CollectAbilityModifiers({Effect}, State).size(), 2 * size_t{Each.Counted}) << Each.Rank;
+    }
+}
+
 TEST(TalentEffects, ApplyAddsThenMultiplies)
 {
     StatModifiers Stats;
