@@ -1,6 +1,8 @@
 // Class ability kits: building with modifiers, use, recharge and the class check.
 #include "HalcrestCore/AbilityKit.h"
 
+#include "HalcrestCore/NumericRules.h"
+
 #include <climits>
 #include <cmath>
 
@@ -39,16 +41,7 @@ uint32_t ExtraCharges(const std::vector<AbilityModifier>& Modifiers, int32_t Abi
             }
         }
     }
-    if (!(Sum > 0.0))
-    {
-        return 0;
-    }
-    return Sum >= static_cast<double>(UINT32_MAX) ? UINT32_MAX : static_cast<uint32_t>(Sum);
-}
-
-uint32_t AddCharges(uint32_t Base, uint32_t Extra)
-{
-    return Extra > UINT32_MAX - Base ? UINT32_MAX : Base + Extra;
+    return ClampToCount<uint32_t>(Sum);
 }
 }
 
@@ -69,7 +62,7 @@ AbilityKit BuildAbilityKit(const ClassDef& Class, const std::vector<AbilityModif
         Ability.cooldown_s =
             Base.cooldown_s * ModifierProduct(Modifiers, AbilityModifierKind::cooldown_multiplier, false, Base.id);
         Ability.cost = Base.cost * ModifierProduct(Modifiers, AbilityModifierKind::cost_multiplier, false, Base.id);
-        Ability.max_charges = AddCharges(Base.max_charges, ExtraCharges(Modifiers, Base.id));
+        Ability.max_charges = AddSaturated(Base.max_charges, ExtraCharges(Modifiers, Base.id));
         Kit.abilities.push_back(Ability);
         Kit.charges.push_back(static_cast<float>(Ability.max_charges));
     }
@@ -168,7 +161,7 @@ std::vector<std::string> ValidateClassDef(const ClassDef& Class)
     for (size_t Index = 0; Index < Class.abilities.size(); ++Index)
     {
         const AbilityDef& Ability = Class.abilities[Index];
-        const std::string Id = std::to_string(static_cast<uint32_t>(Ability.id));
+        const std::string Id = IdText(Ability.id);
         for (size_t Earlier = 0; Earlier < Index; ++Earlier)
         {
             if (Class.abilities[Earlier].id == Ability.id)

@@ -1,6 +1,8 @@
 // Pulse, add wave, ring placement, mark picking and explosion arithmetic of the boss mechanics.
 #include "HalcrestCore/BossMechanics.h"
 
+#include "HalcrestCore/NumericRules.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,16 +47,7 @@ uint32_t AddWaveCount(const AddWaveDef& Def, uint32_t Players, uint32_t WaveInde
 {
     const double PerWave = static_cast<double>(Def.adds_per_player) * Players + Def.base_adds;
     const double Rounded = std::round(PerWave * (static_cast<double>(Def.growth_per_wave) * WaveIndex + 1.0));
-    // Compared before narrowing, so a not-a-number or huge product never reaches the integer conversion.
-    if (!(Rounded > 0.0))
-    {
-        return 0;
-    }
-    if (Rounded >= static_cast<double>(Def.max_adds))
-    {
-        return Def.max_adds;
-    }
-    return static_cast<uint32_t>(Rounded);
+    return ClampToCount(Rounded, Def.max_adds);
 }
 
 std::vector<PlanePoint> RingPoints(uint32_t Count, float CenterX, float CenterY, float Radius, float StartDeg)

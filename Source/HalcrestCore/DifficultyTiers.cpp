@@ -1,9 +1,10 @@
 // Difficulty tiers with their table check, and scaling of encounter numbers to the party present.
 #include "HalcrestCore/DifficultyTiers.h"
 
+#include "HalcrestCore/NumericRules.h"
+
 #include <algorithm>
 #include <array>
-#include <limits>
 
 namespace HalcrestCore
 {
@@ -179,6 +180,6 @@ uint32_t ScaleCount(uint32_t X, uint32_t Y, uint32_t Z)
     {
         return 1;
     }
-    return static_cast<uint32_t>(std::min<uint64_t>(Rounded, std::numeric_limits<uint32_t>::max()));
+    return NarrowSaturated(Rounded);
 }
 }

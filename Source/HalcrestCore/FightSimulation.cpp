@@ -1,6 +1,7 @@
 // Fight simulation over the encounter model with the boss pulse, and the talent-impact analysis built on it.
 #include "HalcrestCore/FightSimulation.h"
 
+#include "HalcrestCore/NumericRules.h"
 #include "HalcrestCore/Random.h"
 
 #include <algorithm>
@@ -17,16 +18,7 @@ uint64_t FightStepCount(float TimeLimitS, float StepS)
     {
         return 0;
     }
-    const float Steps = TimeLimitS / StepS + 0.5f;
-    if (!(Steps >= 1.0f))
-    {
-        return 0;
-    }
-    if (Steps >= static_cast<float>(MaxFightSteps))
-    {
-        return MaxFightSteps;
-    }
-    return static_cast<uint64_t>(Steps);
+    return ClampToCount(TimeLimitS / StepS + 0.5f, MaxFightSteps);
 }
 
 // The per-player state of one fight, allocated once per run.

@@ -1,6 +1,7 @@
 // Item rolls: random stats sharing a level and rarity budget, perks by rarity, the roll check, and upgrades.
 #include "HalcrestCore/ItemRolls.h"
 
+#include "HalcrestCore/NumericRules.h"
 #include "HalcrestCore/Random.h"
 
 #include <algorithm>
@@ -17,7 +18,6 @@ namespace
 constexpr uint32_t RarityCount = 5;
 constexpr uint32_t MaxStatsPerItem = 5;
 constexpr uint32_t MinStatsPerItem = 2;
-constexpr uint32_t MaxCost = std::numeric_limits<uint32_t>::max();
 constexpr uint32_t MaxUpgradeSteps = 256;
 
 float RarityFactor(uint32_t Rarity)
@@ -279,7 +279,7 @@ std::vector<std::string> ValidateRolledItem(const RolledItem& Item)
         const auto Earlier = Item.perks.begin() + static_cast<std::ptrdiff_t>(Index);
         if (std::find(Item.perks.begin(), Earlier, Item.perks[Index]) != Earlier)
         {
-            Messages.push_back("duplicate perk id " + std::to_string(Item.perks[Index]));
+            Messages.push_back("duplicate perk id " + IdText(Item.perks[Index]));
         }
     }
     return Messages;
@@ -298,13 +298,8 @@ uint32_t UpgradeCost(const UpgradeRules& Rules, const RolledItem& Item)
     {
         Cost *= Rules.cost_growth;
     }
-    const double Rounded = std::floor(Cost + 0.5);
-    if (Rounded >= Limit)
-    {
-        return MaxCost;
-    }
-    // A negative cost (or one that is not a number) from negative rules is free rather than undefined.
-    return Rounded > 0.0 ? static_cast<uint32_t>(Rounded) : 0;
+    // A cost of 2^32 or more saturates; a negative one (or one that is not a number) from negative rules is free.
+    return ClampToCount<uint32_t>(std::floor(Cost + 0.5));
 }
 
 uint32_t UpgradeItem(const UpgradeRules& Rules, uint32_t Tier, RolledItem& Item, uint32_t& Currency)

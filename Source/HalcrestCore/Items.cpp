@@ -1,6 +1,8 @@
 // Items and bags: admitting, equipping, removing and scoring items, and the bag check.
 #include "HalcrestCore/Items.h"
 
+#include "HalcrestCore/NumericRules.h"
+
 #include <algorithm>
 
 namespace HalcrestCore
@@ -116,7 +118,7 @@ std::vector<std::string> ValidateBag(const Bag& Inventory)
 
     std::vector<uint32_t> Seen;
     const auto CheckItem = [&Messages, &Seen](const ItemInstance& Item) {
-        const std::string Id = std::to_string(Item.instance_id);
+        const std::string Id = IdText(Item.instance_id);
         if (Item.level == 0)
         {
             Messages.push_back("item level zero: instance " + Id);
@@ -141,7 +143,7 @@ std::vector<std::string> ValidateBag(const Bag& Inventory)
         const ItemInstance& Item = Inventory.equipped[Slot];
         if (Item.slot != Slot)
         {
-            Messages.push_back("wrong slot: instance " + std::to_string(Item.instance_id));
+            Messages.push_back("wrong slot: instance " + IdText(Item.instance_id));
         }
         CheckItem(Item);
     }

@@ -1,6 +1,8 @@
 // Talent effects: collecting ability modifiers, summing stat modifiers and checking the effects.
 #include "HalcrestCore/TalentEffects.h"
 
+#include "HalcrestCore/NumericRules.h"
+
 #include <algorithm>
 
 namespace HalcrestCore
@@ -75,7 +77,7 @@ std::vector<std::string> ValidateTalentEffects(const std::vector<TalentEffect>& 
     for (size_t Index = 0; Index < Effects.size(); ++Index)
     {
         const TalentEffect& Effect = Effects[Index];
-        const std::string Id = std::to_string(static_cast<uint32_t>(Effect.node_id));
+        const std::string Id = IdText(Effect.node_id);
 
         bool bKnownNode = false;
         for (const TalentNode& Node : Tree.nodes)

@@ -1,6 +1,8 @@
 // Talent trees: rank-up, refund, respec and bulk adoption under the budget and row gates.
 #include "HalcrestCore/TalentTree.h"
 
+#include "HalcrestCore/NumericRules.h"
+
 #include <utility>
 
 namespace HalcrestCore
@@ -8,16 +10,6 @@ namespace HalcrestCore
 namespace
 {
 // Point sums are taken in 64 bits and saturate, so no amount of cost can wrap back to a small spend.
-uint64_t AddSaturated(uint64_t Sum, uint64_t Amount)
-{
-    return Amount > UINT64_MAX - Sum ? UINT64_MAX : Sum + Amount;
-}
-
-uint32_t NarrowSaturated(uint64_t Value)
-{
-    return Value > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(Value);
-}
-
 uint64_t NodePoints(const TalentNode& Node, uint32_t Rank)
 {
     return static_cast<uint64_t>(Node.cost) * Rank;
@@ -78,11 +70,6 @@ size_t FirstNodeWithId(const std::vector<TalentNode>& Nodes, int32_t Id)
         }
     }
     return Nodes.size();
-}
-
-std::string IdText(int32_t Id)
-{
-    return std::to_string(static_cast<uint32_t>(Id));
 }
 }
 
