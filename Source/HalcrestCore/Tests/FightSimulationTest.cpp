@@ -3,11 +3,14 @@
 
 #include "HalcrestCore/Random.h"
 
+#include "CoreTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 using namespace HalcrestCore;
+using namespace HalcrestCoreTests;
 
 namespace
 {
@@ -130,12 +133,7 @@ TEST(FightSimulation, ATinyRepeatIntervalStopsAtTheEventLimit)
     EXPECT_FALSE(Result.cleared || Result.wiped || Result.enraged);
 
     // Every pulse of the steps taken was met, with one draw per player.
-    uint64_t Expected = 5;
-    for (uint64_t Draw = 0; Draw < StepsTaken * MaxMechanicEventsPerStep * Party.size(); ++Draw)
-    {
-        NextRandomU64(Expected);
-    }
-    EXPECT_EQ(State, Expected);
+    EXPECT_EQ(State, StateAfterDraws(5, StepsTaken * MaxMechanicEventsPerStep * Party.size()));
 }
 
 TEST(FightSimulation, TheFightEndsWhenTheBossFallsOrThePartyIsDead)
@@ -177,12 +175,7 @@ TEST(FightSimulation, PulsesKillAndDrawOncePerPlayerDeadOrAlive)
     EXPECT_EQ(Result.deaths, 2u);
     EXPECT_TRUE(Result.wiped == false && Result.cleared == false);
 
-    uint64_t Expected = 99;
-    for (int Draw = 0; Draw < 5 * 3; ++Draw)
-    {
-        NextRandomU64(Expected);
-    }
-    EXPECT_EQ(State, Expected);
+    EXPECT_EQ(State, StateAfterDraws(99, 5 * 3));
 }
 
 TEST(FightSimulation, CoverIsACoinFlipPerPlayerAndPulse)
@@ -295,37 +288,16 @@ TEST(FightSimulation, PartyTakesHealthAndDamageModifiers)
     EXPECT_EQ(Party[1].damage_per_s, 30.0f);
 }
 
-namespace
-{
-TalentNode Node(int32_t Id, int32_t Branch, uint32_t Row, uint32_t MaxRank, std::vector<int32_t> Requires = {})
-{
-    TalentNode Result;
-    Result.id = Id;
-    Result.branch = Branch;
-    Result.row = Row;
-    Result.max_rank = MaxRank;
-    Result.requires_ids = std::move(Requires);
-    return Result;
-}
-
-TalentState Ranked(const TalentTree& Tree, const std::vector<uint32_t>& Ranks)
-{
-    TalentState State(Tree);
-    State.ranks = Ranks;
-    return State;
-}
-}
-
 class TalentImpact : public testing::Test
 {
 protected:
     // Branch 1: node 101 on row 0 opens row 1, where node 102 requires it; branch 2: node 103.
     TalentTree Tree = [] {
         TalentTree Result;
-        Result.nodes = {Node(101, 1, 0, 3), Node(102, 1, 1, 1, {101}), Node(103, 2, 0, 1)};
+        Result.nodes = {Node(101, 1, 0, 3), Node(102, 1, 1, 1, 1, {101}), Node(103, 2, 0, 1)};
         return Result;
     }();
-    TalentState State = Ranked(Tree, {3, 1, 1});
+    TalentState State = StateWithRanks(Tree, {3, 1, 1});
 };
 
 TEST_F(TalentImpact, CascadeTakesDependantsAndClosedRows)
@@ -337,7 +309,7 @@ TEST_F(TalentImpact, CascadeTakesDependantsAndClosedRows)
     };
     TalentTree Gated = Tree;
     Gated.nodes[1].requires_ids.clear();
-    const TalentState GatedState = Ranked(Gated, {3, 1, 1});
+    const TalentState GatedState = StateWithRanks(Gated, {3, 1, 1});
     const Case Cases[] = {{101, {101, 102}}, {102, {102}}, {103, {103}}, {555, {555}}};
     for (const Case& Each : Cases)
     {
@@ -350,8 +322,8 @@ TEST_F(TalentImpact, CascadeTakesDependantsAndClosedRows)
     // without node 101, with node 104 at rank 1 only 2.
     TalentTree Wide = Gated;
     Wide.nodes.push_back(Node(104, 1, 0, 3));
-    EXPECT_EQ(RefundCascade(101, Wide, Ranked(Wide, {3, 1, 1, 2})), (std::set<uint32_t>{101}));
-    EXPECT_EQ(RefundCascade(101, Wide, Ranked(Wide, {3, 1, 1, 1})), (std::set<uint32_t>{101, 102}));
+    EXPECT_EQ(RefundCascade(101, Wide, StateWithRanks(Wide, {3, 1, 1, 2})), (std::set<uint32_t>{101}));
+    EXPECT_EQ(RefundCascade(101, Wide, StateWithRanks(Wide, {3, 1, 1, 1})), (std::set<uint32_t>{101, 102}));
 
     EXPECT_EQ(RefundCascade(7, TalentTree{}, TalentState{}), (std::set<uint32_t>{7}));
 }
@@ -359,8 +331,8 @@ TEST_F(TalentImpact, CascadeTakesDependantsAndClosedRows)
 TEST_F(TalentImpact, CascadeRepeatsPassesAndSkipsUnrankedNodes)
 {
     TalentTree Chain;
-    Chain.nodes = {Node(7, 3, 2, 3, {8}), Node(8, 3, 1, 3, {9}), Node(9, 3, 0, 3), Node(10, 3, 2, 1, {9})};
-    EXPECT_EQ(RefundCascade(9, Chain, Ranked(Chain, {3, 3, 3, 0})), (std::set<uint32_t>{7, 8, 9}));
+    Chain.nodes = {Node(7, 3, 2, 3, 1, {8}), Node(8, 3, 1, 3, 1, {9}), Node(9, 3, 0, 3), Node(10, 3, 2, 1, 1, {9})};
+    EXPECT_EQ(RefundCascade(9, Chain, StateWithRanks(Chain, {3, 3, 3, 0})), (std::set<uint32_t>{7, 8, 9}));
 }
 
 TEST_F(TalentImpact, NodesThatCarryTheClearAreSignificant)
@@ -395,7 +367,7 @@ TEST_F(TalentImpact, NodesThatCarryTheClearAreSignificant)
     TalentTree Tight = Tree;
     Tight.point_budget = 3;
     const std::vector<TalentImpactRow> Refused =
-        AnalyzeTalentImpact(Tight, Effects, Ranked(Tight, {3, 1, 1}), SimPlayer{}, Setup, 3000.0f, 2, 42, 3, 0.5f);
+        AnalyzeTalentImpact(Tight, Effects, StateWithRanks(Tight, {3, 1, 1}), SimPlayer{}, Setup, 3000.0f, 2, 42, 3, 0.5f);
     ASSERT_EQ(Refused.size(), 3u);
     EXPECT_EQ(Refused[2].node_id, 103u);
     EXPECT_EQ(Refused[2].without, 0.0f);

@@ -1,7 +1,7 @@
 // Tests of loot drops: weighted picks, pity counters and floors over seeded rolls, and personal claims.
 #include "HalcrestCore/Loot.h"
 
-#include "HalcrestCore/Random.h"
+#include "CoreTestHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 using namespace HalcrestCore;
+using namespace HalcrestCoreTests;
 
 namespace
 {
@@ -25,15 +26,6 @@ LootEntry Entry(uint32_t ItemId, uint32_t Rarity, float Weight)
 
 // A common item three times as likely as a rare-plus one.
 const std::vector<LootEntry> CommonAndEpic = {Entry(1, 0, 3.0f), Entry(2, 3, 1.0f)};
-
-uint64_t Advanced(uint64_t Seed, int Draws)
-{
-    for (int Draw = 0; Draw < Draws; ++Draw)
-    {
-        NextRandomU64(Seed);
-    }
-    return Seed;
-}
 }
 
 TEST(Loot, DefaultsOfTheRecords)
@@ -56,7 +48,7 @@ TEST(Loot, PickFollowsTheWeightsWithOneDrawPerRoll)
     EXPECT_TRUE(First.dropped);
     EXPECT_EQ(First.entry.item_id, 2u);
     EXPECT_FALSE(First.pity);
-    EXPECT_EQ(State, Advanced(0, 1));
+    EXPECT_EQ(State, StateAfterDraws(0, 1));
 
     constexpr int Rolls = 20000;
     int EpicDrops = 0;
@@ -65,7 +57,7 @@ TEST(Loot, PickFollowsTheWeightsWithOneDrawPerRoll)
     {
         EpicDrops += RollDrop(CommonAndEpic, {}, Counters, State).entry.item_id == 2 ? 1 : 0;
     }
-    EXPECT_EQ(State, Advanced(12345, Rolls));
+    EXPECT_EQ(State, StateAfterDraws(12345, Rolls));
     EXPECT_NEAR(static_cast<double>(EpicDrops) / Rolls, 0.25, 0.01);
 }
 
@@ -115,7 +107,7 @@ TEST(Loot, PityForcesTheThresholdthRollWithoutTheRarity)
         EXPECT_TRUE(Forced.pity);
         EXPECT_EQ(Counters[3], 0u);
     }
-    EXPECT_EQ(State, Advanced(99, 30));
+    EXPECT_EQ(State, StateAfterDraws(99, 30));
 }
 
 TEST(Loot, PityFloorTakesTheHighestDueReachableRule)

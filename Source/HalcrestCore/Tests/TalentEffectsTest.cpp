@@ -1,6 +1,8 @@
 // Tests of talent effects: ability modifiers per rank, summed stat modifiers, applying them and the effects check.
 #include "HalcrestCore/TalentEffects.h"
 
+#include "CoreTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -9,6 +11,7 @@
 #include <vector>
 
 using namespace HalcrestCore;
+using namespace HalcrestCoreTests;
 
 namespace
 {
@@ -25,13 +28,6 @@ TalentTree TreeOf(std::vector<int32_t> Ids)
         Tree.nodes.push_back(Node);
     }
     return Tree;
-}
-
-TalentState StateWithRanks(const TalentTree& Tree, std::vector<uint32_t> Ranks)
-{
-    TalentState State(Tree);
-    State.ranks = std::move(Ranks);
-    return State;
 }
 
 // Node 101 adds 40 maximum health; node 106 shortens ability 3's cooldown.

@@ -1,6 +1,8 @@
 // Tests of talent trees: spending, refunds, respec, bulk adoption, prerequisites, row gates and the tree check.
 #include "HalcrestCore/TalentTree.h"
 
+#include "CoreTestHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,22 +11,10 @@
 #include <vector>
 
 using namespace HalcrestCore;
+using namespace HalcrestCoreTests;
 
 namespace
 {
-TalentNode Node(int32_t Id, int32_t Branch, uint32_t Row, uint32_t MaxRank = 1, uint32_t Cost = 1,
-                std::vector<int32_t> Requires = {})
-{
-    TalentNode Result;
-    Result.id = Id;
-    Result.branch = Branch;
-    Result.row = Row;
-    Result.max_rank = MaxRank;
-    Result.cost = Cost;
-    Result.requires_ids = std::move(Requires);
-    return Result;
-}
-
 // Branch 1: 101 (row 0, three ranks), 102 (row 0, cost 2), 104 (row 1, needs 101), 105 (row 2).
 // Branch 2: 201 (row 0), 204 (row 1).
 TalentTree SampleTree()
