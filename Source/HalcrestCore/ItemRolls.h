@@ -27,7 +27,7 @@ struct ItemStat
 struct RolledItem
 {
     ItemInstance item;
-    std::vector<ItemStat> stats;  // in roll order
+    std::vector<ItemStat> stats; // in roll order
     std::vector<uint32_t> perks; // in draw order
 };
 

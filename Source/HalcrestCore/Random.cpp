@@ -1,3 +1,4 @@
+// SplitMix64 over the caller's state: the next 64-bit value and a float from its top 24 bits.
 #include "HalcrestCore/Random.h"
 
 namespace HalcrestCore

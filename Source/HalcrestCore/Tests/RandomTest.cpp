@@ -1,3 +1,4 @@
+// Tests of the random source: published SplitMix64 outputs, the float draw's range and mixed draws.
 #include "HalcrestCore/Random.h"
 
 #include <gtest/gtest.h>
