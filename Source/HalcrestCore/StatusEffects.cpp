@@ -1,6 +1,8 @@
 // Timed status effects on one character: ticks at fixed intervals, three ways of stacking, expiry and dispel.
 #include "HalcrestCore/StatusEffects.h"
 
+#include "HalcrestCore/NumericRules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -94,10 +96,9 @@ TickResult StatusEffectSet::Tick(float Dt)
             const double Due = TicksUpTo(Now, Interval) - TicksUpTo(Effect.elapsed, Interval);
             const EffectTick Tick{Effect.id, static_cast<float>(Effect.stacks) * Effect.per_tick, Effect.source};
             // A count that is not finite (an endless effect given an endless step) has no ticks to give.
-            if (std::isfinite(Due) && Due > 0.0)
+            if (std::isfinite(Due))
             {
-                const double Listed = std::min(Due, static_cast<double>(MaxTicksPerEffectPerStep));
-                Result.ticks.insert(Result.ticks.end(), static_cast<size_t>(Listed), Tick);
+                Result.ticks.insert(Result.ticks.end(), ClampToCount(Due, MaxTicksPerEffectPerStep), Tick);
             }
         }
         Effect.elapsed = Now;
