@@ -73,7 +73,9 @@ bool FirstContact(const SolidType& Solid, const FVector& Start, const FVector& D
     {
         return (Direction | OutContact.Normal) < 0.0;
     }
-    return Raycast(Solid, Start, Direction, Length, OutContact.T, OutContact.Normal);
+    // A ray that only grazes a rounded surface meets it at a normal square to its path: that is no hit.
+    return Raycast(Solid, Start, Direction, Length, OutContact.T, OutContact.Normal) &&
+           (Direction | OutContact.Normal) < 0.0;
 }
 
 // The point of the query's core nearest a target whose own core spans [TargetBottom, TargetTop] in height: the

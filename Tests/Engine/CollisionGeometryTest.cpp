@@ -15,7 +15,8 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 
 FPlacedCollisionShape Box(const FVector& Centre, const FVector& HalfExtent, double YawDegrees = 0.0)
 {
-    return {FCollisionShape::MakeBox(HalfExtent), Centre, FQuat(FVector::UpVector, FMath::DegreesToRadians(YawDegrees))};
+    const FQuat Yaw(FVector::UpVector, FMath::DegreesToRadians(YawDegrees));
+    return {FCollisionShape::MakeBox(HalfExtent), Centre, Yaw};
 }
 
 FPlacedCollisionShape Capsule(const FVector& Centre, double Radius, double HalfHeight)
@@ -172,8 +173,8 @@ TEST(CollisionGeometry, SweepsStopTheShapeAtFirstContact)
         {"sphere at corner", FCollisionShape::MakeSphere(3), {-200, 52, 52}, {200, 52, 52}, Cube, {-51, 52, 52},
          {-50, 50, 50}, {-1.0 / 3, 2.0 / 3, 2.0 / 3}, 149},
         // A box 200 wide turned 90 degrees spans x -10 to 10.
-        {"sphere at turned box", FCollisionShape::MakeSphere(5), {-50, 0, 0}, {50, 0, 0}, Box({0, 0, 0}, {100, 10, 50}, 90),
-         {-15, 0, 0}, {-10, 0, 0}, {-1, 0, 0}, 35},
+        {"sphere at turned box", FCollisionShape::MakeSphere(5), {-50, 0, 0}, {50, 0, 0},
+         Box({0, 0, 0}, {100, 10, 50}, 90), {-15, 0, 0}, {-10, 0, 0}, {-1, 0, 0}, 35},
         // Radius 10 against radius 20 centred 18 higher: the sum 30 with 18 up leaves 24 across (18-24-30).
         {"sphere at sphere", Ball, {0, 0, 0}, {100, 0, 0}, Sphere({60, 0, 18}, 20), {36, 0, 0}, {44, 0, 6},
          {-0.8, 0, -0.6}, 36},
