@@ -1,0 +1,79 @@
+// A bounding-volume hierarchy over axis-aligned boxes, kept shallow as leaves are added, moved and removed.
+#pragma once
+
+#include "Core/Array.h"
+#include "Core/Box.h"
+#include "Core/CoreTypes.h"
+
+// Each leaf holds an item (an index of the caller's) in a box; every inner node's box holds its two children's.
+// Leaves go where they enlarge the tree's surface least, and each change ends with local rotations that shrink
+// the nodes above it, so the tree stays shallow whatever the order of changes. Leaf ids stay fixed for the
+// leaf's life.
+class FCollisionBoundsTree
+{
+public:
+    // Adds a leaf for Item in Bounds (a valid box) and returns the leaf's id.
+    int32 Add(const FBox& Bounds, int32 Item);
+    void Remove(int32 Leaf);
+    // Keeps the leaf where it is while Bounds fit in its stored box; otherwise stores Bounds grown by Margin on
+    // every side and moves the leaf where it now belongs, which is what a moving item does now and then. True when
+    // the leaf moved.
+    bool Update(int32 Leaf, const FBox& Bounds, double Margin);
+
+    int32 GetItem(int32 Leaf) const { return Nodes[Leaf].Item; }
+    // The leaf's stored box, which holds the bounds it was last given.
+    const FBox& GetBounds(int32 Leaf) const { return Nodes[Leaf].Bounds; }
+    int32 GetNumLeaves() const { return NumLeaves; }
+    // The number of nodes on the longest path from the root to a leaf; 0 when empty.
+    int32 GetHeight() const { return Root == INDEX_NONE ? 0 : HeightOf(Root); }
+
+    // Calls Test(Box) on nodes from the root down, skipping every subtree whose box fails it, and Visit(Item) for
+    // each leaf that passes. Visit returns false to stop the walk early; Query then returns false.
+    template <typename FBoxTest, typename FItemVisitor>
+    bool Query(FBoxTest&& Test, FItemVisitor&& Visit) const
+    {
+        return Root == INDEX_NONE || QueryNode(Root, Test, Visit);
+    }
+
+private:
+    struct FNode
+    {
+        FBox Bounds;
+        int32 Parent = INDEX_NONE;
+        int32 Children[2] = {INDEX_NONE, INDEX_NONE};
+        int32 Item = INDEX_NONE;
+
+        bool IsLeaf() const { return Children[0] == INDEX_NONE; }
+    };
+
+    int32 AllocateNode();
+    void FreeNode(int32 Index);
+    void InsertLeaf(int32 Leaf);
+    void DetachLeaf(int32 Leaf);
+    // Recomputes the boxes from Index up to the root, rotating where that makes a child smaller.
+    void RefitUpFrom(int32 Index);
+    void Rotate(int32 Index);
+    void SetChild(int32 Parent, int32 Slot, int32 Child);
+    int32 HeightOf(int32 Index) const;
+
+    template <typename FBoxTest, typename FItemVisitor>
+    bool QueryNode(int32 Index, FBoxTest& Test, FItemVisitor& Visit) const
+    {
+        const FNode& Node = Nodes[Index];
+        if (!Test(Node.Bounds))
+        {
+            return true;
+        }
+        if (Node.IsLeaf())
+        {
+            return Visit(Node.Item);
+        }
+        return QueryNode(Node.Children[0], Test, Visit) && QueryNode(Node.Children[1], Test, Visit);
+    }
+
+    TArray<FNode> Nodes;
+    // Free nodes are chained through their Parent field.
+    int32 FirstFree = INDEX_NONE;
+    int32 Root = INDEX_NONE;
+    int32 NumLeaves = 0;
+};
