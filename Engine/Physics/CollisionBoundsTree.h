@@ -35,6 +35,16 @@ public:
         return Root == INDEX_NONE || QueryNode(Root, Test, Visit);
     }
 
+    // The same for walks that look for the nearest leaf along a path. Test(Box, OutEntry) also gives where the path
+    // enters the box; children are walked nearer first, and a child is skipped when, by the time its turn comes,
+    // its entry lies beyond Bound, which Visit lowers as it finds leaves.
+    template <typename FBoxTest, typename FItemVisitor>
+    bool QueryNearestFirst(FBoxTest&& Test, FItemVisitor&& Visit, const double& Bound) const
+    {
+        double Entry = 0.0;
+        return Root == INDEX_NONE || !Test(Nodes[Root].Bounds, Entry) || WalkNearestFirst(Root, Test, Visit, Bound);
+    }
+
 private:
     struct FNode
     {
@@ -69,6 +79,27 @@ private:
             return Visit(Node.Item);
         }
         return QueryNode(Node.Children[0], Test, Visit) && QueryNode(Node.Children[1], Test, Visit);
+    }
+
+    // Walks a node whose box has passed the test.
+    template <typename FBoxTest, typename FItemVisitor>
+    bool WalkNearestFirst(int32 Index, FBoxTest& Test, FItemVisitor& Visit, const double& Bound) const
+    {
+        const FNode& Node = Nodes[Index];
+        if (Node.IsLeaf())
+        {
+            return Visit(Node.Item);
+        }
+        double Entries[2] = {0.0, 0.0};
+        const bool bPassed[2] = {Test(Nodes[Node.Children[0]].Bounds, Entries[0]),
+                                 Test(Nodes[Node.Children[1]].Bounds, Entries[1])};
+        const int32 Near = bPassed[0] && bPassed[1] ? (Entries[1] < Entries[0] ? 1 : 0) : (bPassed[0] ? 0 : 1);
+        const int32 Far = 1 - Near;
+        if (bPassed[Near] && !WalkNearestFirst(Node.Children[Near], Test, Visit, Bound))
+        {
+            return false;
+        }
+        return !bPassed[Far] || Entries[Far] > Bound || WalkNearestFirst(Node.Children[Far], Test, Visit, Bound);
     }
 
     TArray<FNode> Nodes;

@@ -10,10 +10,21 @@ namespace
 // Below this squared length a direction has no usable part (a ray along a capsule's axis has no side entry).
 constexpr double ParallelSquaredLength = 1e-20;
 
+// One coordinate by axis index, inline (these loops run for every body a query meets).
+double Coordinate(const FVector& V, int32 Axis)
+{
+    return Axis == 0 ? V.X : (Axis == 1 ? V.Y : V.Z);
+}
+
+double& Coordinate(FVector& V, int32 Axis)
+{
+    return Axis == 0 ? V.X : (Axis == 1 ? V.Y : V.Z);
+}
+
 FVector AxisVector(int32 Axis, double Sign = 1.0)
 {
     FVector Unit = FVector::ZeroVector;
-    Unit[Axis] = Sign;
+    Coordinate(Unit, Axis) = Sign;
     return Unit;
 }
 
@@ -50,9 +61,9 @@ bool RaycastAabb(const FVector& HalfExtent, const FVector& Origin, const FVector
     OutEntryAxis = INDEX_NONE;
     for (int32 Axis = 0; Axis < 3; ++Axis)
     {
-        const double Start = Origin[Axis];
-        const double Step = Direction[Axis];
-        const double Extent = HalfExtent[Axis];
+        const double Start = Coordinate(Origin, Axis);
+        const double Step = Coordinate(Direction, Axis);
+        const double Extent = Coordinate(HalfExtent, Axis);
         if (Step == 0.0)
         {
             if (Start < -Extent || Start > Extent)
@@ -96,8 +107,8 @@ bool Raycast(const FCapsuleSolid& Solid, const FVector& Origin, const FVector& D
     // The side: the same quadratic in the plane across the axis.
     FVector AcrossOrigin = Origin;
     FVector AcrossDirection = Direction;
-    AcrossOrigin[Axis] = 0.0;
-    AcrossDirection[Axis] = 0.0;
+    Coordinate(AcrossOrigin, Axis) = 0.0;
+    Coordinate(AcrossDirection, Axis) = 0.0;
     const double AcrossSquared = AcrossDirection.SizeSquared();
     if (AcrossSquared > ParallelSquaredLength && Radius > 0.0)
     {
@@ -107,7 +118,7 @@ bool Raycast(const FCapsuleSolid& Solid, const FVector& Origin, const FVector& D
         if (MissSquared <= RadiusSquared)
         {
             const double T = Closest - FMath::Sqrt((RadiusSquared - MissSquared) / AcrossSquared);
-            const double AlongAxis = Origin[Axis] + Direction[Axis] * T;
+            const double AlongAxis = Coordinate(Origin, Axis) + Coordinate(Direction, Axis) * T;
             if (T >= 0.0 && T <= MaxT && FMath::Abs(AlongAxis) <= Solid.HalfLength)
             {
                 BestT = T;
@@ -146,12 +157,12 @@ bool Raycast(const FRoundedBoxSolid& Solid, const FVector& Origin, const FVector
     int32 CoordinatesBeyond = 0;
     for (int32 Axis = 0; Axis < 3; ++Axis)
     {
-        CoordinatesBeyond += FMath::Abs(Entry[Axis]) > Inner[Axis] ? 1 : 0;
+        CoordinatesBeyond += FMath::Abs(Coordinate(Entry, Axis)) > Coordinate(Inner, Axis) ? 1 : 0;
     }
     if (EntryAxis != INDEX_NONE && (CoordinatesBeyond <= 1 || Solid.Radius <= 0.0))
     {
         OutT = EnterT;
-        OutNormal = AxisVector(EntryAxis, Entry[EntryAxis] < 0.0 ? -1.0 : 1.0);
+        OutNormal = AxisVector(EntryAxis, Coordinate(Entry, EntryAxis) < 0.0 ? -1.0 : 1.0);
         return true;
     }
 
@@ -161,7 +172,7 @@ bool Raycast(const FRoundedBoxSolid& Solid, const FVector& Origin, const FVector
     bool bHit = false;
     for (int32 Axis = 0; Axis < 3; ++Axis)
     {
-        const FCapsuleSolid Edge{Axis, Inner[Axis], Solid.Radius};
+        const FCapsuleSolid Edge{Axis, Coordinate(Inner, Axis), Solid.Radius};
         const int32 First = (Axis + 1) % 3;
         const int32 Second = (Axis + 2) % 3;
         for (const double FirstSign : {-1.0, 1.0})
@@ -169,8 +180,8 @@ bool Raycast(const FRoundedBoxSolid& Solid, const FVector& Origin, const FVector
             for (const double SecondSign : {-1.0, 1.0})
             {
                 FVector EdgeCentre = FVector::ZeroVector;
-                EdgeCentre[First] = FirstSign * Inner[First];
-                EdgeCentre[Second] = SecondSign * Inner[Second];
+                Coordinate(EdgeCentre, First) = FirstSign * Coordinate(Inner, First);
+                Coordinate(EdgeCentre, Second) = SecondSign * Coordinate(Inner, Second);
                 double T = 0.0;
                 FVector Normal;
                 if (Raycast(Edge, Origin - EdgeCentre, Direction, MaxT, T, Normal) && T < BestT)
@@ -193,9 +204,9 @@ double SignedDistance(const FCapsuleSolid& Solid, const FVector& Point, const FV
                       FVector& OutNormal)
 {
     const int32 Axis = Solid.Axis;
-    const double AlongAxis = Point[Axis];
+    const double AlongAxis = Coordinate(Point, Axis);
     FVector Away = Point;
-    Away[Axis] = AlongAxis - FMath::Clamp(AlongAxis, -Solid.HalfLength, Solid.HalfLength);
+    Coordinate(Away, Axis) = AlongAxis - FMath::Clamp(AlongAxis, -Solid.HalfLength, Solid.HalfLength);
     const double Distance = Away.Size();
     if (Distance > UE_DOUBLE_SMALL_NUMBER)
     {
@@ -207,7 +218,7 @@ double SignedDistance(const FCapsuleSolid& Solid, const FVector& Point, const FV
     FVector Preferred = PreferredNormal;
     if (bInsideSegment)
     {
-        Preferred[Axis] = 0.0;
+        Coordinate(Preferred, Axis) = 0.0;
     }
     OutNormal = Preferred.GetSafeNormal();
     if (OutNormal.IsZero())
@@ -225,8 +236,8 @@ double SignedDistance(const FRoundedBoxSolid& Solid, const FVector& Point, FVect
     double NearestDepth = UE_DOUBLE_BIG_NUMBER;
     for (int32 Axis = 0; Axis < 3; ++Axis)
     {
-        const double Excess = FMath::Abs(Point[Axis]) - Solid.HalfExtent[Axis];
-        Beyond[Axis] = Excess > 0.0 ? (Point[Axis] < 0.0 ? -Excess : Excess) : 0.0;
+        const double Excess = FMath::Abs(Coordinate(Point, Axis)) - Coordinate(Solid.HalfExtent, Axis);
+        Coordinate(Beyond, Axis) = Excess > 0.0 ? (Coordinate(Point, Axis) < 0.0 ? -Excess : Excess) : 0.0;
         bOutside |= Excess > 0.0;
         if (-Excess < NearestDepth)
         {
@@ -240,7 +251,7 @@ double SignedDistance(const FRoundedBoxSolid& Solid, const FVector& Point, FVect
         OutNormal = Beyond / Distance;
         return Distance - Solid.Radius;
     }
-    OutNormal = AxisVector(NearestAxis, Point[NearestAxis] < 0.0 ? -1.0 : 1.0);
+    OutNormal = AxisVector(NearestAxis, Coordinate(Point, NearestAxis) < 0.0 ? -1.0 : 1.0);
     return -NearestDepth - Solid.Radius;
 }
 }

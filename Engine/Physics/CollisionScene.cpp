@@ -47,15 +47,16 @@ struct FSegmentBoxTest
                         Delta.Z != 0.0 ? 1.0 / Delta.Z : 0.0};
     }
 
-    bool Meets(const FBox& Box, double MaxTime) const
+    // Whether the segment meets the grown box by MaxTime, and when it enters it.
+    bool Meets(const FBox& Box, double MaxTime, double& OutEnter) const
     {
         const FVector Low = Box.Min - Grow;
         const FVector High = Box.Max + Grow;
-        double Enter = 0.0;
+        OutEnter = 0.0;
         double Exit = MaxTime;
-        return ClipToSlab(Start.X, Delta.X, InverseDelta.X, Low.X, High.X, Enter, Exit) &&
-               ClipToSlab(Start.Y, Delta.Y, InverseDelta.Y, Low.Y, High.Y, Enter, Exit) &&
-               ClipToSlab(Start.Z, Delta.Z, InverseDelta.Z, Low.Z, High.Z, Enter, Exit);
+        return ClipToSlab(Start.X, Delta.X, InverseDelta.X, Low.X, High.X, OutEnter, Exit) &&
+               ClipToSlab(Start.Y, Delta.Y, InverseDelta.Y, Low.Y, High.Y, OutEnter, Exit) &&
+               ClipToSlab(Start.Z, Delta.Z, InverseDelta.Z, Low.Z, High.Z, OutEnter, Exit);
     }
 };
 
@@ -247,34 +248,35 @@ bool FCollisionScene::Sweep(ESweepMode Mode, FCollisionSceneHit& OutBlock, TArra
     int32 BestSlot = INDEX_NONE;
     // Nothing later than the nearest block so far can matter; a block at the same time can, by its slot.
     double LatestTime = 1.0;
-    Tree.Query([&](const FBox& Box) { return SegmentTest.Meets(Box, LatestTime); },
-               [&](int32 Index)
-               {
-                   const FBodySlot& Slot = Slots[Index];
-                   const ECollisionResponse Response = ResponseOf(Slot, Filter, Params);
-                   if (Response == ECR_Ignore || (Response == ECR_Overlap && OutOverlaps == nullptr))
-                   {
-                       return true;
-                   }
-                   FHitResult Hit;
-                   if (!CollisionGeometry::Sweep(Prepared, Slot.Placed, Hit))
-                   {
-                       return true;
-                   }
-                   if (Response == ECR_Overlap)
-                   {
-                       Hit.bBlockingHit = false;
-                       OutOverlaps->Add({Hit, HandleOf(Index)});
-                       return true;
-                   }
-                   if (BestSlot == INDEX_NONE || IsMetBefore(Hit, Index, OutBlock.Hit, BestSlot))
-                   {
-                       OutBlock = {Hit, HandleOf(Index)};
-                       BestSlot = Index;
-                       LatestTime = Hit.Time;
-                   }
-                   return Mode != ESweepMode::AnyBlock;
-               });
+    auto TestBox = [&](const FBox& Box, double& OutEnter) { return SegmentTest.Meets(Box, LatestTime, OutEnter); };
+    auto VisitBody = [&](int32 Index)
+    {
+        const FBodySlot& Slot = Slots[Index];
+        const ECollisionResponse Response = ResponseOf(Slot, Filter, Params);
+        if (Response == ECR_Ignore || (Response == ECR_Overlap && OutOverlaps == nullptr))
+        {
+            return true;
+        }
+        FHitResult Hit;
+        if (!CollisionGeometry::Sweep(Prepared, Slot.Placed, Hit))
+        {
+            return true;
+        }
+        if (Response == ECR_Overlap)
+        {
+            Hit.bBlockingHit = false;
+            OutOverlaps->Add({Hit, HandleOf(Index)});
+            return true;
+        }
+        if (BestSlot == INDEX_NONE || IsMetBefore(Hit, Index, OutBlock.Hit, BestSlot))
+        {
+            OutBlock = {Hit, HandleOf(Index)};
+            BestSlot = Index;
+            LatestTime = Hit.Time;
+        }
+        return Mode != ESweepMode::AnyBlock;
+    };
+    Tree.QueryNearestFirst(TestBox, VisitBody, LatestTime);
     return BestSlot != INDEX_NONE;
 }
 

@@ -148,6 +148,9 @@ TEST(CollisionGeometry, LineTracesThatPassBesideOrStopShortMiss)
         {"beside the cap", {0, 20, 177}, {2000, 20, 177}, Character},
         {"over the capsule", {0, 0, 178.5}, {2000, 0, 178.5}, Character},
         {"past the sphere", {0, 40.01, 0}, {1000, 40.01, 0}, Sphere({500, 0, 0}, 40)},
+        // Only grazing a rounded surface is not hitting it.
+        {"tangent to the sphere", {0, 40, 0}, {1000, 40, 0}, Sphere({500, 0, 0}, 40)},
+        {"tangent to the capsule", {0, 34, 100}, {2000, 34, 100}, Character},
     };
     for (const auto& Case : Cases)
     {
