@@ -10,7 +10,7 @@ namespace
 // Below this squared length a direction has no usable part (a ray along a capsule's axis has no side entry).
 constexpr double ParallelSquaredLength = 1e-20;
 
-// One coordinate by axis index, inline (these loops run for every body a query meets).
+// One coordinate by axis index.
 double Coordinate(const FVector& V, int32 Axis)
 {
     return Axis == 0 ? V.X : (Axis == 1 ? V.Y : V.Z);
@@ -21,11 +21,12 @@ double& Coordinate(FVector& V, int32 Axis)
     return Axis == 0 ? V.X : (Axis == 1 ? V.Y : V.Z);
 }
 
-FVector AxisVector(int32 Axis, double Sign = 1.0)
+// The point Value along one axis.
+FVector OnAxis(int32 Axis, double Value)
 {
-    FVector Unit = FVector::ZeroVector;
-    Coordinate(Unit, Axis) = Sign;
-    return Unit;
+    FVector Point = FVector::ZeroVector;
+    Coordinate(Point, Axis) = Value;
+    return Point;
 }
 
 // First entry into the sphere of Radius about Centre, for a ray that starts outside it. The quadratic is solved
@@ -131,7 +132,7 @@ bool Raycast(const FCapsuleSolid& Solid, const FVector& Origin, const FVector& D
     // The caps. A sphere's first point inside the cylinder is never first: the side is met before it.
     for (const double Sign : {-1.0, 1.0})
     {
-        bHit |= RaycastSphere(AxisVector(Axis, Sign * Solid.HalfLength), Radius, Origin, Direction, MaxT, BestT,
+        bHit |= RaycastSphere(OnAxis(Axis, Sign * Solid.HalfLength), Radius, Origin, Direction, MaxT, BestT,
                               OutNormal);
     }
     if (bHit)
@@ -162,7 +163,7 @@ bool Raycast(const FRoundedBoxSolid& Solid, const FVector& Origin, const FVector
     if (EntryAxis != INDEX_NONE && (CoordinatesBeyond <= 1 || Solid.Radius <= 0.0))
     {
         OutT = EnterT;
-        OutNormal = AxisVector(EntryAxis, Coordinate(Entry, EntryAxis) < 0.0 ? -1.0 : 1.0);
+        OutNormal = OnAxis(EntryAxis, Coordinate(Entry, EntryAxis) < 0.0 ? -1.0 : 1.0);
         return true;
     }
 
@@ -223,7 +224,7 @@ double SignedDistance(const FCapsuleSolid& Solid, const FVector& Point, const FV
     OutNormal = Preferred.GetSafeNormal();
     if (OutNormal.IsZero())
     {
-        OutNormal = bInsideSegment ? AxisVector((Axis + 1) % 3) : AxisVector(Axis, AlongAxis < 0.0 ? -1.0 : 1.0);
+        OutNormal = bInsideSegment ? OnAxis((Axis + 1) % 3, 1.0) : OnAxis(Axis, AlongAxis < 0.0 ? -1.0 : 1.0);
     }
     return Distance - Solid.Radius;
 }
@@ -251,7 +252,7 @@ double SignedDistance(const FRoundedBoxSolid& Solid, const FVector& Point, FVect
         OutNormal = Beyond / Distance;
         return Distance - Solid.Radius;
     }
-    OutNormal = AxisVector(NearestAxis, Coordinate(Point, NearestAxis) < 0.0 ? -1.0 : 1.0);
+    OutNormal = OnAxis(NearestAxis, Coordinate(Point, NearestAxis) < 0.0 ? -1.0 : 1.0);
     return -NearestDepth - Solid.Radius;
 }
 }

@@ -11,11 +11,14 @@ constexpr double MovingBoundsMargin = 10.0;
 // the query, and rounding at the boxes' faces, are never skipped.
 constexpr double BoundsSlack = 2.0 * CollisionGeometry::TouchTolerance;
 
-// Narrows [Enter, Exit] to where Start + Delta * Time lies between Low and High on one axis.
-bool ClipToSlab(double Start, double Delta, double InverseDelta, double Low, double High, double& Enter,
-                double& Exit)
+// A segment's step along one axis below this counts as none; the boxes' slack covers what that leaves out.
+constexpr double NegligibleStep = 1e-8;
+
+// Narrows [Enter, Exit] to where Start + Time / InverseDelta lies between Low and High on one axis (an inverse of 0
+// stands for no step along it).
+bool ClipToSlab(double Start, double InverseDelta, double Low, double High, double& Enter, double& Exit)
 {
-    if (Delta == 0.0)
+    if (InverseDelta == 0.0)
     {
         return Start >= Low && Start <= High;
     }
@@ -36,16 +39,16 @@ bool ClipToSlab(double Start, double Delta, double InverseDelta, double Low, dou
 struct FSegmentBoxTest
 {
     FVector Start;
-    FVector Delta;
     FVector InverseDelta;
     FVector Grow;
 
-    FSegmentBoxTest(const FVector& InStart, const FVector& End, const FVector& InGrow)
-        : Start(InStart), Delta(End - InStart), Grow(InGrow)
+    FSegmentBoxTest(const FVector& InStart, const FVector& End, const FVector& InGrow) : Start(InStart), Grow(InGrow)
     {
-        InverseDelta = {Delta.X != 0.0 ? 1.0 / Delta.X : 0.0, Delta.Y != 0.0 ? 1.0 / Delta.Y : 0.0,
-                        Delta.Z != 0.0 ? 1.0 / Delta.Z : 0.0};
+        const FVector Delta = End - InStart;
+        InverseDelta = {Inverse(Delta.X), Inverse(Delta.Y), Inverse(Delta.Z)};
     }
+
+    static double Inverse(double Step) { return FMath::Abs(Step) < NegligibleStep ? 0.0 : 1.0 / Step; }
 
     // Whether the segment meets the grown box by MaxTime, and when it enters it.
     bool Meets(const FBox& Box, double MaxTime, double& OutEnter) const
@@ -54,9 +57,9 @@ struct FSegmentBoxTest
         const FVector High = Box.Max + Grow;
         OutEnter = 0.0;
         double Exit = MaxTime;
-        return ClipToSlab(Start.X, Delta.X, InverseDelta.X, Low.X, High.X, OutEnter, Exit) &&
-               ClipToSlab(Start.Y, Delta.Y, InverseDelta.Y, Low.Y, High.Y, OutEnter, Exit) &&
-               ClipToSlab(Start.Z, Delta.Z, InverseDelta.Z, Low.Z, High.Z, OutEnter, Exit);
+        return ClipToSlab(Start.X, InverseDelta.X, Low.X, High.X, OutEnter, Exit) &&
+               ClipToSlab(Start.Y, InverseDelta.Y, Low.Y, High.Y, OutEnter, Exit) &&
+               ClipToSlab(Start.Z, InverseDelta.Z, Low.Z, High.Z, OutEnter, Exit);
     }
 };
 
