@@ -97,7 +97,8 @@ FCollisionBodyHandle FCollisionScene::AddBody(const FCollisionBodyDesc& Desc)
     }
     FBodySlot& Slot = Slots[Index];
     Slot.Desc = Desc;
-    Slot.Serial += 1;
+    // Serials run from 1 and wrap there, so a handle that names nothing is never mistaken for a live one.
+    Slot.Serial = Slot.Serial == INT32_MAX ? 1 : Slot.Serial + 1;
     Slot.bInUse = true;
     Slot.Leaf = INDEX_NONE;
     ++NumBodies;
@@ -203,7 +204,9 @@ const FCollisionScene::FBodySlot* FCollisionScene::FindSlot(FCollisionBodyHandle
 void FCollisionScene::PlaceBody(int32 Index)
 {
     FBodySlot& Slot = Slots[Index];
-    if (Slot.Desc.Location.ContainsNaN())
+    Slot.Placed = FPlacedCollisionShape(Slot.Desc.Shape, Slot.Desc.Location, Slot.Desc.Rotation);
+    const FBox Bounds = Slot.Placed.GetBounds();
+    if (Bounds.Min.ContainsNaN() || Bounds.Max.ContainsNaN())
     {
         if (Slot.Leaf != INDEX_NONE)
         {
@@ -212,8 +215,6 @@ void FCollisionScene::PlaceBody(int32 Index)
         }
         return;
     }
-    Slot.Placed = FPlacedCollisionShape(Slot.Desc.Shape, Slot.Desc.Location, Slot.Desc.Rotation);
-    const FBox Bounds = Slot.Placed.GetBounds();
     if (Slot.Leaf == INDEX_NONE)
     {
         Slot.Leaf = Tree.Add(Bounds, Index);

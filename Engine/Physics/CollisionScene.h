@@ -60,7 +60,8 @@ struct FCollisionSceneOverlap
 class FCollisionScene
 {
 public:
-    // A body whose location is not finite is kept, and met by no query until it is given a finite one.
+    // A body whose location is not finite (or so far out that its bounds are not) is kept, and met by no query
+    // until it is given a finite one.
     FCollisionBodyHandle AddBody(const FCollisionBodyDesc& Desc);
     // Each change returns false, and does nothing, for a handle that names no body.
     bool RemoveBody(FCollisionBodyHandle Body);

@@ -276,6 +276,12 @@ TEST(CollisionScene, ABodyWithoutAFiniteLocationWaitsOutOfTheQueries)
     EXPECT_EQ(Hit.Body, Range.Wall);
     ASSERT_NE(Scene.GetBody(Range.Dummy), nullptr);
 
+    // Bounds that overflow are as good as none.
+    const FCollisionBodyHandle Huge = Scene.AddBody(BlockAllBox({1e308, 0, 100}, {1e308, 1000, 1000}));
+    ASSERT_TRUE(Scene.LineTraceSingle(Hit, Eye, Aim, Visibility));
+    EXPECT_EQ(Hit.Body, Range.Wall);
+    EXPECT_TRUE(Scene.RemoveBody(Huge));
+
     const FCollisionBodyHandle Lost = Scene.AddBody(BlockAllBox({NaN, NaN, NaN}, {10, 10, 10}));
     EXPECT_NE(Scene.GetBody(Lost), nullptr);
     ASSERT_TRUE(Scene.SetBodyTransform(Lost, {100, 0, 164}, FQuat::Identity));
