@@ -1,0 +1,149 @@
+// The engine: world contexts, map loading, the per-frame ticks and the shutdown of worlds.
+#include "World/Engine.h"
+
+#include "Object/GarbageCollection.h"
+#include "World/GameInstance.h"
+#include "World/GameModeBase.h"
+#include "World/Level.h"
+#include "World/LocalPlayer.h"
+#include "World/Ticker.h"
+#include "World/World.h"
+#include "World/WorldLog.h"
+
+UEngine* UEngine::Get()
+{
+    static UEngine* Engine = [] {
+        UEngine* Made = NewObject<UEngine>(GetTransientPackage(), FName("GameEngine"));
+        Made->AddToRoot();
+        Made->DefaultGameModeClass = AGameModeBase::StaticClass();
+        return Made;
+    }();
+    return Engine;
+}
+
+FWorldContext& UEngine::CreateNewWorldContext(EWorldType::Type WorldType)
+{
+    TUniquePtr<FWorldContext>& Context = WorldContexts.Emplace_GetRef(MakeUnique<FWorldContext>());
+    Context->WorldType = WorldType;
+    return *Context;
+}
+
+void UEngine::DestroyWorldContext(UWorld* InWorld)
+{
+    WorldContexts.RemoveAll(
+        [InWorld](const TUniquePtr<FWorldContext>& Context) { return Context->World() == InWorld; });
+}
+
+FWorldContext* UEngine::GetWorldContextFromWorld(const UWorld* InWorld) const
+{
+    for (const TUniquePtr<FWorldContext>& Context : WorldContexts)
+    {
+        if (InWorld != nullptr && Context->World() == InWorld)
+        {
+            return Context.get();
+        }
+    }
+    return nullptr;
+}
+
+FWorldContext* UEngine::GetWorldContextFromGameInstance(const UGameInstance* GameInstance) const
+{
+    for (const TUniquePtr<FWorldContext>& Context : WorldContexts)
+    {
+        if (GameInstance != nullptr && Context->OwningGameInstance.Get() == GameInstance)
+        {
+            return Context.get();
+        }
+    }
+    return nullptr;
+}
+
+FWorldContext& UEngine::StartGameInstance(TSubclassOf<UGameInstance> Class)
+{
+    FWorldContext& Context = CreateNewWorldContext(EWorldType::Game);
+    UClass* InstanceClass = Class.Get() != nullptr ? Class.Get() : UGameInstance::StaticClass();
+    UGameInstance* GameInstance = NewObject<UGameInstance>(this, InstanceClass);
+    GameInstance->AddToRoot();
+    Context.OwningGameInstance = GameInstance;
+    GameInstance->AddLocalPlayer(NewObject<ULocalPlayer>(this), 0);
+    return Context;
+}
+
+bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError)
+{
+    const FString MapName = URL.GetMapName();
+    if (MapName.IsEmpty() || !FURL::IsValidMapName(URL.Map))
+    {
+        OutError = FString::Printf("\"%s\" names no map", *URL.Map);
+        return false;
+    }
+    if (UWorld* OldWorld = Context.World())
+    {
+        Context.SetCurrentWorld(nullptr);
+        OldWorld->EndPlay(EEndPlayReason::LevelTransition);
+        OldWorld->DestroyWorld();
+        CollectGarbage();
+    }
+
+    UWorld* World = UWorld::CreateWorld(Context.WorldType, FName(MapName));
+    World->PersistentLevel->bIsVisible = true;
+    Context.SetCurrentWorld(World);
+    Context.LastURL = URL;
+    UGameInstance* GameInstance = Context.OwningGameInstance.Get();
+    World->SetGameInstance(GameInstance);
+    World->SetGameMode(URL);
+    World->InitializeActorsForPlay(URL, true);
+    if (GameInstance != nullptr)
+    {
+        for (const TObjectPtr<ULocalPlayer>& Player : GameInstance->GetLocalPlayers())
+        {
+            FString LoginError;
+            if (Player.Get() != nullptr && !Player->SpawnPlayActor(URL, LoginError, World))
+            {
+                UE_LOG(LogWorld, Error, "A local player could not join %s: %s", *MapName, *LoginError);
+            }
+        }
+    }
+    World->BeginPlay();
+    return true;
+}
+
+void UEngine::Tick(float DeltaSeconds)
+{
+    TArray<UWorld*> Worlds;
+    for (const TUniquePtr<FWorldContext>& Context : WorldContexts)
+    {
+        UWorld* World = Context->World();
+        if (World != nullptr && Context->WorldType == EWorldType::Game)
+        {
+            Worlds.Add(World);
+        }
+    }
+    for (UWorld* World : Worlds)
+    {
+        if (IsValid(World))
+        {
+            World->Tick(LEVELTICK_All, DeltaSeconds);
+        }
+    }
+    FTSTicker::GetCoreTicker().Tick(DeltaSeconds);
+}
+
+void UEngine::ShutdownWorlds()
+{
+    while (!WorldContexts.IsEmpty())
+    {
+        TUniquePtr<FWorldContext> Context = std::move(WorldContexts.Last());
+        WorldContexts.Pop();
+        if (UWorld* World = Context->World())
+        {
+            World->EndPlay(EEndPlayReason::Quit);
+            World->DestroyWorld();
+        }
+        if (UGameInstance* GameInstance = Context->OwningGameInstance.Get())
+        {
+            GameInstance->RemoveFromRoot();
+        }
+    }
+    CollectGarbage();
+}

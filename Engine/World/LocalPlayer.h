@@ -1,0 +1,30 @@
+// ULocalPlayer: a player at this machine, held by a game instance, who plays through a player controller.
+#pragma once
+
+#include "Core/String.h"
+#include "World/Player.h"
+#include "World/URL.h"
+
+class UGameInstance;
+class UWorld;
+
+class ULocalPlayer : public UPlayer
+{
+    GENERATED_BODY(ULocalPlayer, UPlayer)
+
+public:
+    // The input device id, INDEX_NONE for none.
+    int32 GetControllerId() const { return ControllerId; }
+    UGameInstance* GetGameInstance() const { return GameInstance.Get(); }
+    // The game instance's world.
+    UWorld* GetWorld() const override;
+
+    // Logs this player into World (through its game mode). False with OutError when that fails.
+    bool SpawnPlayActor(const FURL& URL, FString& OutError, UWorld* InWorld);
+
+private:
+    friend class UGameInstance;
+
+    TObjectPtr<UGameInstance> GameInstance;
+    int32 ControllerId = INDEX_NONE;
+};

@@ -1,0 +1,153 @@
+// USceneComponent: a component with a place in the world, a transform relative to its parent, and children.
+#pragma once
+
+#include "Core/Array.h"
+#include "Core/Name.h"
+#include "Core/Quat.h"
+#include "Core/Rotator.h"
+#include "Core/Transform.h"
+#include "Core/Vector.h"
+#include "Object/ObjectPtr.h"
+#include "World/ActorComponent.h"
+#include "World/AttachmentRules.h"
+#include "World/EngineTypes.h"
+
+struct FHitResult;
+
+enum ERelativeTransformSpace : uint8
+{
+    // In world space.
+    RTS_World,
+    // Relative to the owning actor's root component.
+    RTS_Actor,
+    // Relative to this component.
+    RTS_Component,
+};
+
+// The world transform is the relative transform followed by the parent's world transform (or the transform of
+// the parent's socket the component is attached to); it is kept up to date at once for the component and all its
+// children whenever anything moves. Every change of location or rotation goes through MoveComponent, so that a
+// subclass with collision can sweep it.
+class USceneComponent : public UActorComponent
+{
+    GENERATED_BODY(USceneComponent, UActorComponent)
+
+public:
+    // ---- Relative transform
+
+    FVector GetRelativeLocation() const { return RelativeLocation; }
+    FRotator GetRelativeRotation() const { return RelativeRotation; }
+    FVector GetRelativeScale3D() const { return RelativeScale3D; }
+    FTransform GetRelativeTransform() const { return FTransform(RelativeRotation, RelativeLocation, RelativeScale3D); }
+
+    void SetRelativeLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                             ETeleportType Teleport = ETeleportType::None);
+    void SetRelativeRotation(const FRotator& NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                             ETeleportType Teleport = ETeleportType::None);
+    void SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation, bool bSweep = false,
+                                        FHitResult* OutSweepHitResult = nullptr,
+                                        ETeleportType Teleport = ETeleportType::None);
+    void SetRelativeTransform(const FTransform& NewTransform, bool bSweep = false,
+                              FHitResult* OutSweepHitResult = nullptr, ETeleportType Teleport = ETeleportType::None);
+    void SetRelativeScale3D(const FVector& NewScale3D);
+    void AddRelativeLocation(const FVector& DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                             ETeleportType Teleport = ETeleportType::None);
+    // Turns the component about its own axes.
+    void AddLocalRotation(const FRotator& DeltaRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                          ETeleportType Teleport = ETeleportType::None);
+
+    // ---- World transform
+
+    const FTransform& GetComponentTransform() const { return ComponentToWorld; }
+    FVector GetComponentLocation() const { return ComponentToWorld.GetLocation(); }
+    // Without a parent, exactly the rotation last set as a rotator.
+    FRotator GetComponentRotation() const
+    {
+        return AttachParent.Get() != nullptr ? ComponentToWorld.Rotator() : RelativeRotation;
+    }
+    FQuat GetComponentQuat() const { return ComponentToWorld.GetRotation(); }
+    FVector GetComponentScale() const { return ComponentToWorld.GetScale3D(); }
+    FVector GetForwardVector() const { return ComponentToWorld.GetRotation().GetForwardVector(); }
+    FVector GetRightVector() const { return ComponentToWorld.GetRotation().GetRightVector(); }
+    FVector GetUpVector() const { return ComponentToWorld.GetRotation().GetUpVector(); }
+    // Set by movement; what the owning actor reports as its velocity.
+    FVector ComponentVelocity = FVector::ZeroVector;
+    FVector GetComponentVelocity() const { return ComponentVelocity; }
+
+    void SetWorldLocation(const FVector& NewLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                          ETeleportType Teleport = ETeleportType::None);
+    void SetWorldRotation(const FRotator& NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                          ETeleportType Teleport = ETeleportType::None);
+    void SetWorldRotation(const FQuat& NewRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                          ETeleportType Teleport = ETeleportType::None);
+    void SetWorldLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep = false,
+                                     FHitResult* OutSweepHitResult = nullptr,
+                                     ETeleportType Teleport = ETeleportType::None);
+    // Location and rotation move (and may sweep); the scale is set as given.
+    void SetWorldTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                           ETeleportType Teleport = ETeleportType::None);
+    void AddWorldOffset(const FVector& DeltaLocation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
+                        ETeleportType Teleport = ETeleportType::None);
+
+    // Moves by Delta in world space and turns to NewRotation (world). Returns whether the component moved (or
+    // could move): always true without collision. With bSweep a subclass with collision stops at the first
+    // blocking hit and fills OutHit; without collision OutHit is left as the caller made it (no hit).
+    bool MoveComponent(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit = nullptr,
+                       ETeleportType Teleport = ETeleportType::None);
+    bool MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit = nullptr,
+                       ETeleportType Teleport = ETeleportType::None)
+    {
+        return MoveComponent(Delta, NewRotation.Quaternion(), bSweep, OutHit, Teleport);
+    }
+
+    // ---- Attachment
+
+    // For constructors: attach to Parent (at Socket) keeping the relative transform.
+    void SetupAttachment(USceneComponent* Parent, FName SocketName = NAME_None);
+    // Refused (false, with an error in the log) for a null parent, itself, or a parent attached below this.
+    bool AttachToComponent(USceneComponent* Parent, const FAttachmentTransformRules& AttachmentRules,
+                           FName SocketName = NAME_None);
+    void DetachFromComponent(const FDetachmentTransformRules& DetachmentRules);
+    USceneComponent* GetAttachParent() const { return AttachParent.Get(); }
+    FName GetAttachSocketName() const { return AttachSocketName; }
+    // The direct children, in the order they were attached.
+    const TArray<TObjectPtr<USceneComponent>>& GetAttachChildren() const { return AttachChildren; }
+    bool IsAttachedTo(const USceneComponent* Component) const;
+
+    // ---- Sockets: named places on a component (a skeletal mesh's bones); a plain component has none.
+
+    virtual bool DoesSocketExist(FName SocketName) const;
+    // The socket's transform in the given space; the component's own transform for a name that is not a socket.
+    virtual FTransform GetSocketTransform(FName SocketName, ERelativeTransformSpace TransformSpace = RTS_World) const;
+    FVector GetSocketLocation(FName SocketName) const { return GetSocketTransform(SocketName).GetLocation(); }
+
+protected:
+    // Where every move ends up. The base moves without collision and returns true; a component with collision
+    // overrides it to sweep (bSweep) and to stop at what blocks, filling OutHit.
+    virtual bool MoveComponentImpl(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit,
+                                   ETeleportType Teleport);
+    // Puts the component at a world location and rotation without any check, updating the relative transform
+    // and the children.
+    void SetWorldLocationAndRotationNoCollision(const FVector& NewLocation, const FQuat& NewRotation);
+
+    void OnComponentDestroyed() override;
+
+private:
+    FTransform GetParentTransform() const;
+    void UpdateComponentToWorld();
+    // The rotator of a rotation: the rotator it was last set from when it is that rotation exactly, so that a
+    // rotation set as a rotator reads back unchanged.
+    FRotator ToRotator(const FQuat& Rotation) const;
+    FQuat RememberRotator(const FRotator& Rotation) const;
+
+    FVector RelativeLocation = FVector::ZeroVector;
+    FRotator RelativeRotation = FRotator::ZeroRotator;
+    FVector RelativeScale3D = FVector::OneVector;
+    FTransform ComponentToWorld;
+    mutable FQuat RotatorCacheQuat = FQuat::Identity;
+    mutable FRotator RotatorCacheRotator = FRotator::ZeroRotator;
+
+    TObjectPtr<USceneComponent> AttachParent;
+    FName AttachSocketName;
+    TArray<TObjectPtr<USceneComponent>> AttachChildren;
+};

@@ -1,0 +1,289 @@
+// World ticking: group order, prerequisites, actor before components, possession order, spawn and destroy mid-frame.
+#include "WorldTestFixture.h"
+
+#include "World/Actor.h"
+#include "World/ActorComponent.h"
+#include "World/Controller.h"
+#include "World/Pawn.h"
+#include "World/PawnMovementComponent.h"
+#include "World/TimerManager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using FEvents = std::vector<std::string>;
+
+class UTickLogComponent : public UActorComponent
+{
+    GENERATED_BODY(UTickLogComponent, UActorComponent)
+
+public:
+    UTickLogComponent() { PrimaryComponentTick.bCanEverTick = true; }
+
+    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override
+    {
+        Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+        FWorldEventLog::Add(GetOwner()->Tags[0].ToString().ToStdString() + "." + GetName().ToStdString());
+    }
+};
+
+// Ticks under the name in its first tag; what it does in its tick is set per test.
+class ATickLogActor : public AActor
+{
+    GENERATED_BODY(ATickLogActor, AActor)
+
+public:
+    ATickLogActor()
+    {
+        PrimaryActorTick.bCanEverTick = true;
+        Tags.Add(FName("Unnamed"));
+    }
+
+    void Tick(float DeltaSeconds) override
+    {
+        Super::Tick(DeltaSeconds);
+        FWorldEventLog::Add(Tags[0].ToString().ToStdString());
+        if (OnTick)
+        {
+            OnTick(*this);
+        }
+    }
+
+    std::function<void(ATickLogActor&)> OnTick;
+};
+
+class ATickLogActorWithComponent : public ATickLogActor
+{
+    GENERATED_BODY(ATickLogActorWithComponent, ATickLogActor)
+
+public:
+    ATickLogActorWithComponent() { Component = CreateDefaultSubobject<UTickLogComponent>(FName("Part")); }
+
+    TObjectPtr<UTickLogComponent> Component;
+};
+
+namespace
+{
+ATickLogActor* SpawnNamed(FWorldTestWorld& Test, const char* Name, ETickingGroup Group = TG_PrePhysics)
+{
+    ATickLogActor* Actor =
+        Test.World->SpawnActorDeferred<ATickLogActor>(ATickLogActor::StaticClass(), FTransform::Identity);
+    Actor->Tags[0] = FName(Name);
+    Actor->PrimaryActorTick.TickGroup = Group;
+    Actor->FinishSpawning(FTransform::Identity);
+    return Actor;
+}
+
+FEvents StepAndRecord(FWorldTestWorld& Test)
+{
+    FWorldEventLog::Clear();
+    Test.Step();
+    return FWorldEventLog::Get();
+}
+}
+
+TEST(WorldTick, GroupsRunInOrderWithTimersBeforePostUpdateWork)
+{
+    FWorldTestWorld Test;
+    // Registered in the reverse of the order they must run in.
+    SpawnNamed(Test, "PostUpdateWork", TG_PostUpdateWork);
+    SpawnNamed(Test, "PostPhysics", TG_PostPhysics);
+    SpawnNamed(Test, "DuringPhysics", TG_DuringPhysics);
+    SpawnNamed(Test, "PrePhysics", TG_PrePhysics);
+    FTimerHandle Timer;
+    Test.World->GetTimerManager().SetTimer(
+        Timer, [] { FWorldEventLog::Add("Timer"); }, 0.001f, false);
+
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"PrePhysics", "DuringPhysics", "PostPhysics", "Timer", "PostUpdateWork"}));
+}
+
+TEST(WorldTick, WithinAGroupRegistrationOrderYieldsToPrerequisites)
+{
+    FWorldTestWorld Test;
+    ATickLogActor* A = SpawnNamed(Test, "A");
+    SpawnNamed(Test, "B");
+    ATickLogActor* C = SpawnNamed(Test, "C");
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"A", "B", "C"}));
+
+    A->AddTickPrerequisiteActor(C);
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"C", "A", "B"}));
+
+    A->PrimaryActorTick.RemovePrerequisite(C, C->PrimaryActorTick);
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"A", "B", "C"}));
+}
+
+TEST(WorldTick, PrerequisiteInALaterGroupMovesTheDependent)
+{
+    FWorldTestWorld Test;
+    ATickLogActor* Early = SpawnNamed(Test, "Early", TG_PrePhysics);
+    SpawnNamed(Test, "Other", TG_PrePhysics);
+    ATickLogActor* Late = SpawnNamed(Test, "Late", TG_PostPhysics);
+    SpawnNamed(Test, "LateOther", TG_PostPhysics);
+    Early->AddTickPrerequisiteActor(Late);
+
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Other", "Late", "Early", "LateOther"}));
+}
+
+TEST(WorldTick, APrerequisiteThatIsGoneOrDisabledDoesNotHoldBackTheDependent)
+{
+    FWorldTestWorld Test;
+    ATickLogActor* Dependent = SpawnNamed(Test, "Dependent", TG_PrePhysics);
+    ATickLogActor* Disabled = SpawnNamed(Test, "Disabled", TG_PostUpdateWork);
+    ATickLogActor* Destroyed = SpawnNamed(Test, "Destroyed", TG_PostPhysics);
+    Dependent->AddTickPrerequisiteActor(Disabled);
+    Dependent->AddTickPrerequisiteActor(Destroyed);
+    Disabled->SetActorTickEnabled(false);
+    Destroyed->Destroy();
+
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Dependent"}));
+}
+
+TEST(WorldTick, AnActorTicksBeforeItsComponentsEvenInALaterGroup)
+{
+    FWorldTestWorld Test;
+    ATickLogActorWithComponent* Late = Test.World->SpawnActorDeferred<ATickLogActorWithComponent>(
+        ATickLogActorWithComponent::StaticClass(), FTransform::Identity);
+    Late->Tags[0] = FName("Late");
+    Late->PrimaryActorTick.TickGroup = TG_PostPhysics;
+    Late->FinishSpawning(FTransform::Identity);
+    SpawnNamed(Test, "Early", TG_PrePhysics);
+
+    // The component asks for PrePhysics but waits for its actor.
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Early", "Late", "Late.Part"}));
+}
+
+TEST(WorldTick, CyclesOfPrerequisitesStillTickEveryone)
+{
+    FWorldTestWorld Test;
+    ATickLogActor* A = SpawnNamed(Test, "A");
+    ATickLogActor* B = SpawnNamed(Test, "B");
+    A->AddTickPrerequisiteActor(B);
+    B->AddTickPrerequisiteActor(A);
+
+    const FEvents Events = StepAndRecord(Test);
+    EXPECT_EQ(Events.size(), 2u);
+}
+
+class UTickLogMovement : public UPawnMovementComponent
+{
+    GENERATED_BODY(UTickLogMovement, UPawnMovementComponent)
+
+public:
+    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override
+    {
+        Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+        FWorldEventLog::Add("Movement");
+    }
+};
+
+class ATickLogPawn : public APawn
+{
+    GENERATED_BODY(ATickLogPawn, APawn)
+
+public:
+    ATickLogPawn() { Movement = CreateDefaultSubobject<UTickLogMovement>(FName("Movement")); }
+    UPawnMovementComponent* GetMovementComponent() const override { return Movement.Get(); }
+
+    TObjectPtr<UTickLogMovement> Movement;
+};
+
+class ATickLogController : public AController
+{
+    GENERATED_BODY(ATickLogController, AController)
+
+public:
+    void Tick(float DeltaSeconds) override
+    {
+        Super::Tick(DeltaSeconds);
+        FWorldEventLog::Add("Controller");
+    }
+};
+
+TEST(WorldTick, PossessionMakesThePawnsMovementTickAfterItsController)
+{
+    FWorldTestWorld Test;
+    // The pawn (and its movement) registered first, so without possession the movement ticks first.
+    ATickLogPawn* Pawn = Test.Spawn<ATickLogPawn>();
+    ATickLogController* Controller = Test.Spawn<ATickLogController>();
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Movement", "Controller"}));
+
+    Controller->Possess(Pawn);
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Controller", "Movement"}));
+
+    Controller->UnPossess();
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Movement", "Controller"}));
+}
+
+TEST(WorldTick, CanEverTickIsReadOnceAndEnableSwitchesTicking)
+{
+    FWorldTestWorld Test;
+    ATickLogActor* Switched = SpawnNamed(Test, "Switched");
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Switched"}));
+
+    Switched->SetActorTickEnabled(false);
+    EXPECT_TRUE(StepAndRecord(Test).empty());
+    Switched->SetActorTickEnabled(true);
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Switched"}));
+
+    // Clearing can-ever-tick after play began changes nothing; an actor that never could tick never does.
+    Switched->PrimaryActorTick.bCanEverTick = false;
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Switched"}));
+    AActor* Plain = Test.Spawn<AActor>();
+    Plain->SetActorTickEnabled(true);
+    EXPECT_FALSE(Plain->PrimaryActorTick.IsTickFunctionRegistered());
+}
+
+TEST(WorldTick, AnActorSpawnedDuringATickFirstTicksInTheNextFrame)
+{
+    FWorldTestWorld Test;
+    ATickLogActor* Spawner = SpawnNamed(Test, "Spawner");
+    ATickLogActor* Spawned = nullptr;
+    Spawner->OnTick = [&Test, &Spawned](ATickLogActor& Self) {
+        Spawned = SpawnNamed(Test, "Spawned");
+        Self.OnTick = nullptr;
+    };
+
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Spawner"}));
+    ASSERT_NE(Spawned, nullptr);
+    EXPECT_TRUE(Spawned->HasActorBegunPlay());
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Spawner", "Spawned"}));
+}
+
+TEST(WorldTick, AnActorDestroyedDuringATickDoesNotTickAgain)
+{
+    FWorldTestWorld Test;
+    ATickLogActor* Killer = SpawnNamed(Test, "Killer");
+    ATickLogActor* Victim = SpawnNamed(Test, "Victim");
+    ATickLogActorWithComponent* Suicidal = Test.World->SpawnActorDeferred<ATickLogActorWithComponent>(
+        ATickLogActorWithComponent::StaticClass(), FTransform::Identity);
+    Suicidal->Tags[0] = FName("Suicidal");
+    Suicidal->FinishSpawning(FTransform::Identity);
+    SpawnNamed(Test, "Bystander");
+
+    const TWeakObjectPtr<ATickLogActor> WeakVictim(Victim);
+    const TWeakObjectPtr<UTickLogComponent> WeakPart(Suicidal->Component.Get());
+    Killer->OnTick = [Victim](ATickLogActor& Self) {
+        Victim->Destroy();
+        Self.OnTick = nullptr;
+    };
+    Suicidal->OnTick = [](ATickLogActor& Self) { Self.Destroy(); };
+
+    // The victim is destroyed before its turn and the suicidal actor's component after its actor went.
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Killer", "Suicidal", "Bystander"}));
+    EXPECT_FALSE(WeakVictim.IsValid());
+    EXPECT_FALSE(WeakPart.IsValid());
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Killer", "Bystander"}));
+}
+
+TEST(WorldTick, AnInvisibleLevelTicksNoActorsButItsTimersRun)
+{
+    FWorldTestWorld Test;
+    SpawnNamed(Test, "Actor");
+    FTimerHandle Timer;
+    Test.World->GetTimerManager().SetTimer(
+        Timer, [] { FWorldEventLog::Add("Timer"); }, 0.001f, false);
+    Test.World->PersistentLevel->bIsVisible = false;
+
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Timer"}));
+}
