@@ -65,7 +65,7 @@ FWorldContext& UEngine::StartGameInstance(TSubclassOf<UGameInstance> Class)
     UGameInstance* GameInstance = NewObject<UGameInstance>(this, InstanceClass);
     GameInstance->AddToRoot();
     Context.OwningGameInstance = GameInstance;
-    GameInstance->AddLocalPlayer(NewObject<ULocalPlayer>(this), 0);
+    GameInstance->AddLocalPlayer(NewObject<ULocalPlayer>(GameInstance), 0);
     return Context;
 }
 
@@ -143,6 +143,7 @@ void UEngine::ShutdownWorlds()
         if (UGameInstance* GameInstance = Context->OwningGameInstance.Get())
         {
             GameInstance->RemoveFromRoot();
+            GameInstance->MarkAsGarbage();
         }
     }
     CollectGarbage();

@@ -60,7 +60,7 @@ public:
     bool LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError);
     // Ticks the world of every game context (LEVELTICK_All), then the core ticker once.
     void Tick(float DeltaSeconds);
-    // Ends play in every context's world (Quit), destroys the worlds and contexts, unroots the game instances and
+    // Ends play in every context's world (Quit), destroys the worlds and contexts and their game instances, and
     // collects.
     void ShutdownWorlds();
 

@@ -1,0 +1,344 @@
+// Spawning: construction order, initialisation and BeginPlay inside the spawn, late components, deferred spawns,
+// refused spawns, collision handling, replaced default subobjects, EndPlay on destroy, and weak references.
+#include "WorldTestFixture.h"
+
+#include "World/Actor.h"
+#include "World/ActorComponent.h"
+#include "World/DefaultSubobjectClass.h"
+#include "World/Pawn.h"
+#include "World/SpawnPlacement.h"
+#include "World/TimerManager.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using FEvents = std::vector<std::string>;
+
+class ULifeLogComponent : public UActorComponent
+{
+    GENERATED_BODY(ULifeLogComponent, UActorComponent)
+
+public:
+    ULifeLogComponent() { bWantsInitializeComponent = true; }
+
+    void InitializeComponent() override
+    {
+        Super::InitializeComponent();
+        Log("Initialize");
+    }
+    void BeginPlay() override
+    {
+        Super::BeginPlay();
+        Log("BeginPlay");
+    }
+    void EndPlay(EEndPlayReason::Type Reason) override
+    {
+        Log(Reason == EEndPlayReason::Destroyed ? "EndPlay(Destroyed)" : "EndPlay(Other)");
+        Super::EndPlay(Reason);
+    }
+
+private:
+    void Log(const char* What) { FWorldEventLog::Add(GetName().ToStdString() + "." + What); }
+};
+
+// Registers a run-time component from inside its own BeginPlay, as a visual makes its animator.
+class ULateMakerComponent : public ULifeLogComponent
+{
+    GENERATED_BODY(ULateMakerComponent, ULifeLogComponent)
+
+public:
+    void BeginPlay() override
+    {
+        Super::BeginPlay();
+        ULifeLogComponent* Late = NewObject<ULifeLogComponent>(GetOwner(), FName("Late"));
+        Late->RegisterComponent();
+    }
+};
+
+class ALifeLogActor : public AActor
+{
+    GENERATED_BODY(ALifeLogActor, AActor)
+
+public:
+    ALifeLogActor()
+    {
+        First = CreateDefaultSubobject<ULifeLogComponent>(FName("First"));
+        Maker = CreateDefaultSubobject<ULateMakerComponent>(FName("Maker"));
+        Last = CreateDefaultSubobject<ULifeLogComponent>(FName("Last"));
+    }
+
+    void PostInitializeComponents() override
+    {
+        Super::PostInitializeComponents();
+        FWorldEventLog::Add("Actor.PostInitializeComponents");
+    }
+    void BeginPlay() override
+    {
+        FWorldEventLog::Add("Actor.BeginPlay");
+        Super::BeginPlay();
+        if (bDestroyInBeginPlay)
+        {
+            Destroy();
+        }
+    }
+    void EndPlay(EEndPlayReason::Type Reason) override
+    {
+        FWorldEventLog::Add("Actor.EndPlay");
+        Super::EndPlay(Reason);
+    }
+
+    TObjectPtr<ULifeLogComponent> First;
+    TObjectPtr<ULateMakerComponent> Maker;
+    TObjectPtr<ULifeLogComponent> Last;
+    bool bDestroyInBeginPlay = false;
+};
+
+TEST(WorldSpawn, SpawningIntoAPlayingWorldInitialisesAndBeginsPlayInsideTheSpawnInCreationOrder)
+{
+    FWorldTestWorld Test;
+    FWorldEventLog::Clear();
+    ALifeLogActor* Actor = Test.Spawn<ALifeLogActor>();
+
+    ASSERT_NE(Actor, nullptr);
+    EXPECT_TRUE(Actor->HasActorBegunPlay());
+    EXPECT_EQ(FWorldEventLog::Get(),
+              (FEvents{"First.Initialize", "Maker.Initialize", "Last.Initialize", "Actor.PostInitializeComponents",
+                       "Actor.BeginPlay", "First.BeginPlay", "Maker.BeginPlay", "Late.Initialize", "Late.BeginPlay",
+                       "Last.BeginPlay"}));
+    // The late component comes last in creation order.
+    ASSERT_EQ(Actor->GetComponents().Num(), 4);
+    EXPECT_EQ(Actor->GetComponents()[3]->GetName(), "Late");
+}
+
+TEST(WorldSpawn, ActorsSpawnedBeforePlayBeginWhenTheWorldDoesInSpawnOrder)
+{
+    UWorld* World = UWorld::CreateWorld(EWorldType::Game, FName("WorldSpawnBeforePlay"));
+    FWorldEventLog::Clear();
+    ALifeLogActor* A = World->SpawnActor<ALifeLogActor>();
+    ALifeLogActor* B = World->SpawnActor<ALifeLogActor>();
+    A->Tags.Add(FName("A"));
+    EXPECT_TRUE(FWorldEventLog::Get().empty());
+    EXPECT_FALSE(A->HasActorBegunPlay());
+
+    World->InitializeActorsForPlay(FURL());
+    World->BeginPlay();
+    EXPECT_TRUE(A->HasActorBegunPlay());
+    EXPECT_TRUE(B->HasActorBegunPlay());
+    const FEvents& Events = FWorldEventLog::Get();
+    ASSERT_EQ(Events.size(), 2u * 10u);
+    EXPECT_EQ(Events[3], "Actor.PostInitializeComponents"); // A's initialisation
+    EXPECT_EQ(Events[7], "Actor.PostInitializeComponents"); // then B's, before anyone begins play
+    EXPECT_EQ(Events[8], "Actor.BeginPlay");
+
+    World->DestroyWorld();
+    CollectGarbage();
+}
+
+TEST(WorldSpawn, ARunTimeComponentRegisteredOnAPlayingActorBeginsPlayAtOnce)
+{
+    FWorldTestWorld Test;
+    AActor* Actor = Test.Spawn<AActor>();
+    ULifeLogComponent* Added = NewObject<ULifeLogComponent>(Actor, FName("Added"));
+    EXPECT_EQ(Added->GetOwner(), Actor);
+    EXPECT_FALSE(Added->HasBegunPlay());
+
+    FWorldEventLog::Clear();
+    Added->RegisterComponent();
+    EXPECT_EQ(FWorldEventLog::Get(), (FEvents{"Added.Initialize", "Added.BeginPlay"}));
+    EXPECT_EQ(Actor->FindComponentByClass<ULifeLogComponent>(), Added);
+}
+
+TEST(WorldSpawn, ADeferredSpawnBeginsPlayAtFinishSpawningAndOnlyOnce)
+{
+    FWorldTestWorld Test;
+    FWorldEventLog::Clear();
+    ALifeLogActor* Actor =
+        Test.World->SpawnActorDeferred<ALifeLogActor>(ALifeLogActor::StaticClass(), FTransform(FVector(1, 2, 3)));
+    ASSERT_NE(Actor, nullptr);
+    EXPECT_TRUE(FWorldEventLog::Get().empty());
+    Actor->Tags.Add(FName("SetBeforeBeginPlay"));
+
+    EXPECT_TRUE(Actor->FinishSpawning(FTransform(FVector(1, 2, 3))));
+    EXPECT_TRUE(Actor->HasActorBegunPlay());
+    const size_t Events = FWorldEventLog::Get().size();
+    EXPECT_FALSE(Actor->FinishSpawning(FTransform::Identity));
+    Actor->DispatchBeginPlay();
+    EXPECT_EQ(FWorldEventLog::Get().size(), Events);
+}
+
+TEST(WorldSpawn, SpawnParametersGiveOwnerAndInstigator)
+{
+    FWorldTestWorld Test;
+    AActor* Owner = Test.Spawn<AActor>();
+    APawn* Instigator = Test.Spawn<APawn>();
+    FActorSpawnParameters Parameters;
+    Parameters.Owner = Owner;
+    Parameters.Instigator = Instigator;
+    AActor* Spawned = Test.Spawn<AActor>(FVector::ZeroVector, FRotator::ZeroRotator, Parameters);
+
+    EXPECT_EQ(Spawned->GetOwner(), Owner);
+    EXPECT_EQ(Spawned->GetInstigator(), Instigator);
+    EXPECT_EQ(Spawned->GetNetOwner(), Owner);
+}
+
+TEST(WorldSpawn, SpawnsThatCannotWorkReturnNull)
+{
+    FWorldTestWorld Test;
+    const int32 ActorsBefore = Test.World->GetActorCount();
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const FTransform NotFinite(FVector(NaN, 0, 0));
+    EXPECT_EQ(Test.World->SpawnActor(nullptr, nullptr), nullptr);
+    EXPECT_EQ(Test.World->SpawnActor(UActorComponent::StaticClass(), nullptr), nullptr);
+    EXPECT_EQ(Test.World->SpawnActor<APawn>(AActor::StaticClass()), nullptr);
+    EXPECT_EQ(Test.World->SpawnActor(AActor::StaticClass(), &NotFinite), nullptr);
+    EXPECT_EQ(Test.World->GetActorCount(), ActorsBefore);
+}
+
+TEST(WorldSpawn, AnActorThatDestroysItselfInBeginPlayEndsPlayAndTheSpawnReturnsNull)
+{
+    FWorldTestWorld Test;
+    ALifeLogActor* Actor =
+        Test.World->SpawnActorDeferred<ALifeLogActor>(ALifeLogActor::StaticClass(), FTransform::Identity);
+    Actor->bDestroyInBeginPlay = true;
+    FWorldEventLog::Clear();
+    EXPECT_FALSE(Actor->FinishSpawning(FTransform::Identity));
+
+    const FEvents& Events = FWorldEventLog::Get();
+    ASSERT_FALSE(Events.empty());
+    EXPECT_EQ(Events.back(), "Late.EndPlay(Destroyed)");
+    EXPECT_NE(std::find(Events.begin(), Events.end(), "Actor.EndPlay"), Events.end());
+}
+
+TEST(WorldSpawn, DestroyEndsPlayActorFirstThenComponentsAndReferencesReadNullAtOnce)
+{
+    FWorldTestWorld Test;
+    ALifeLogActor* Actor = Test.Spawn<ALifeLogActor>();
+    const TWeakObjectPtr<ALifeLogActor> WeakActor(Actor);
+    const TWeakObjectPtr<ULifeLogComponent> WeakComponent(Actor->First.Get());
+    const TObjectPtr<ULifeLogComponent> StrongComponent(Actor->Last.Get());
+    int32 TimerCalls = 0;
+    FTimerHandle Timer;
+    Test.World->GetTimerManager().SetTimer(Timer, FTimerDelegate::CreateWeakLambda(Actor, [&] { ++TimerCalls; }), 0.01f,
+                                           true);
+
+    FWorldEventLog::Clear();
+    EXPECT_TRUE(Actor->Destroy());
+    EXPECT_EQ(FWorldEventLog::Get(), (FEvents{"Actor.EndPlay", "First.EndPlay(Destroyed)", "Maker.EndPlay(Destroyed)",
+                                              "Last.EndPlay(Destroyed)", "Late.EndPlay(Destroyed)"}));
+    EXPECT_FALSE(WeakActor.IsValid());
+    EXPECT_FALSE(WeakComponent.IsValid());
+    EXPECT_FALSE(StrongComponent.IsValid());
+    EXPECT_FALSE(Test.World->GetTimerManager().IsTimerActive(Timer));
+
+    Test.Step();
+    EXPECT_EQ(TimerCalls, 0);
+    EXPECT_FALSE(WeakActor.IsValid()); // freed now, and the slot's new object must not revive it
+}
+
+class UReplacedComponent : public ULifeLogComponent
+{
+    GENERATED_BODY(UReplacedComponent, ULifeLogComponent)
+};
+
+class AReplacingActor : public ALifeLogActor
+{
+    GENERATED_BODY(AReplacingActor, ALifeLogActor)
+};
+
+class ADeeperReplacingActor : public AReplacingActor
+{
+    GENERATED_BODY(ADeeperReplacingActor, AReplacingActor)
+};
+
+OVERRIDE_DEFAULT_SUBOBJECT_CLASS(AReplacingActor, FName("Last"), UReplacedComponent);
+OVERRIDE_DEFAULT_SUBOBJECT_CLASS(AReplacingActor, FName("First"), AActor); // not a component: refused
+
+TEST(WorldSpawn, ASubclassCanReplaceTheClassOfABaseClassDefaultSubobject)
+{
+    FWorldTestWorld Test;
+    const ALifeLogActor* Base = Test.Spawn<ALifeLogActor>();
+    const ADeeperReplacingActor* Deeper = Test.Spawn<ADeeperReplacingActor>();
+
+    EXPECT_EQ(Base->Last->GetClass(), ULifeLogComponent::StaticClass());
+    EXPECT_EQ(Deeper->Last->GetClass(), UReplacedComponent::StaticClass());
+    EXPECT_EQ(Deeper->First->GetClass(), ULifeLogComponent::StaticClass());
+    EXPECT_EQ(Deeper->GetComponents()[2].Get(), Deeper->Last.Get()); // still in its place in the order
+}
+
+// Spots within 50 cm of the blocker are blocked, for actors of radius 20.
+class FBlockedSpotTest : public ISpawnPlacementTest
+{
+public:
+    FVector Blocker = FVector::ZeroVector;
+    bool bEverythingBlocked = false;
+
+    bool IsSpotFree(const UWorld&, const AActor&, const FVector& Location, const FRotator&) const override
+    {
+        return !bEverythingBlocked && FVector::Dist(Location, Blocker) > 50.0;
+    }
+    double GetPlacementRadius(const AActor&) const override { return 20.0; }
+};
+
+class APlacementBlockerActor : public AActor
+{
+    GENERATED_BODY(APlacementBlockerActor, AActor)
+
+public:
+    APlacementBlockerActor()
+    {
+        SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName("Root")));
+        SpawnCollisionHandlingMethod = ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding;
+    }
+};
+
+TEST(WorldSpawn, CollisionHandlingKeepsMovesOrRefusesABlockedSpot)
+{
+    FBlockedSpotTest Blocked;
+    SetSpawnPlacementTest(&Blocked);
+    struct FCase
+    {
+        ESpawnActorCollisionHandlingMethod Handling;
+        FVector Asked;
+        bool bEverythingBlocked;
+        bool bSpawns;
+        FVector Expected;
+    };
+    using enum ESpawnActorCollisionHandlingMethod;
+    const FCase Cases[] = {
+        {AlwaysSpawn, FVector(0, 0, 0), false, true, FVector(0, 0, 0)},
+        {DontSpawnIfColliding, FVector(0, 0, 0), false, false, FVector::ZeroVector},
+        {DontSpawnIfColliding, FVector(100, 0, 0), false, true, FVector(100, 0, 0)},
+        // The first ring lies 42 cm out (too close), the second 84 cm out, starting toward +X.
+        {AdjustIfPossibleButAlwaysSpawn, FVector(0, 0, 0), false, true, FVector(84, 0, 0)},
+        {AdjustIfPossibleButAlwaysSpawn, FVector(0, 0, 0), true, true, FVector(0, 0, 0)},
+        // The class's own setting when the caller does not say.
+        {Undefined, FVector(0, 0, 0), false, false, FVector::ZeroVector},
+    };
+    for (const FCase& Case : Cases)
+    {
+        FWorldTestWorld Test;
+        Blocked.bEverythingBlocked = Case.bEverythingBlocked;
+        FActorSpawnParameters Parameters;
+        Parameters.SpawnCollisionHandlingOverride = Case.Handling;
+        const APlacementBlockerActor* Actor =
+            Test.Spawn<APlacementBlockerActor>(Case.Asked, FRotator::ZeroRotator, Parameters);
+        EXPECT_EQ(Actor != nullptr, Case.bSpawns) << "handling " << static_cast<int>(Case.Handling);
+        if (Actor != nullptr)
+        {
+            EXPECT_TRUE(Actor->GetActorLocation().Equals(Case.Expected, 1e-9))
+                << "handling " << static_cast<int>(Case.Handling) << " at " << *Actor->GetActorLocation().ToString();
+        }
+    }
+    SetSpawnPlacementTest(nullptr);
+}
+
+TEST(WorldSpawn, WithoutACollisionTestEverySpotIsFree)
+{
+    ASSERT_EQ(GetSpawnPlacementTest(), nullptr);
+    FWorldTestWorld Test;
+    FActorSpawnParameters Parameters;
+    Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding;
+    EXPECT_NE(Test.Spawn<APlacementBlockerActor>(FVector::ZeroVector, FRotator::ZeroRotator, Parameters), nullptr);
+    EXPECT_NE(Test.Spawn<APlacementBlockerActor>(FVector::ZeroVector, FRotator::ZeroRotator, Parameters), nullptr);
+}
