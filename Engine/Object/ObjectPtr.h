@@ -62,7 +62,12 @@ public:
     {
         return Get() == Other.Get();
     }
-    bool operator==(const T* Other) const { return Get() == Other; }
+    template <typename U>
+        requires std::is_convertible_v<U*, const T*>
+    bool operator==(U* Other) const
+    {
+        return Get() == Other;
+    }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
     // Hashing uses the address first stored, so a key's bucket never moves when its object goes.
