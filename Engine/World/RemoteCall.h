@@ -199,22 +199,22 @@ struct TRemoteFunctionRegistration
 #define REMOTE_CALL_NAMES_7 A0, A1, A2, A3, A4, A5, A6
 #define REMOTE_CALL_NAMES_8 A0, A1, A2, A3, A4, A5, A6, A7
 
-#define REMOTE_CALL_VALIDATOR_WithValidation(Class, Function) &Class::Function##_Validate
-#define REMOTE_CALL_VALIDATOR_NoValidation(Class, Function) nullptr
+#define REMOTE_CALL_VALIDATOR_WithValidation(ClassName, FunctionName) &ClassName::FunctionName##_Validate
+#define REMOTE_CALL_VALIDATOR_NoValidation(ClassName, FunctionName) nullptr
 
-#define REMOTE_CALL_REGISTRATION(Class, Function, Kind, Reliability, Validation)                                       \
-    TRemoteFunctionRegistration<&Class::Function##_Implementation,                                                     \
-                                REMOTE_CALL_VALIDATOR_##Validation(Class, Function), ERemoteCallKind::Kind,            \
-                                ERemoteCallReliability::Reliability, #Class "." #Function>
+#define REMOTE_CALL_REGISTRATION(ClassName, FunctionName, Kind, Reliability, Validation)                               \
+    TRemoteFunctionRegistration<&ClassName::FunctionName##_Implementation,                                             \
+                                REMOTE_CALL_VALIDATOR_##Validation(ClassName, FunctionName), ERemoteCallKind::Kind,    \
+                                ERemoteCallReliability::Reliability, #ClassName "." #FunctionName>
 
-// Defines Class::Function (argument types as declared, at most eight; name a type with commas by an alias).
-#define IMPLEMENT_REMOTE_CALL(Class, Function, Kind, Reliability, Validation, ...)                                     \
-    template struct REMOTE_CALL_REGISTRATION(Class, Function, Kind, Reliability, Validation);                          \
-    void Class::Function(REMOTE_CALL_PARAMS(__VA_ARGS__))                                                              \
+// Defines ClassName::FunctionName (argument types as declared, at most eight; name a type with commas by an alias).
+#define IMPLEMENT_REMOTE_CALL(ClassName, FunctionName, Kind, Reliability, Validation, ...)                             \
+    template struct REMOTE_CALL_REGISTRATION(ClassName, FunctionName, Kind, Reliability, Validation);                  \
+    void ClassName::FunctionName(REMOTE_CALL_PARAMS(__VA_ARGS__))                                                      \
     {                                                                                                                  \
-        using FRegistration = REMOTE_CALL_REGISTRATION(Class, Function, Kind, Reliability, Validation);                \
+        using FRegistration = REMOTE_CALL_REGISTRATION(ClassName, FunctionName, Kind, Reliability, Validation);        \
         static_assert(std::tuple_size_v<typename FRegistration::FArguments> == REMOTE_CALL_COUNT(__VA_ARGS__),         \
-                      "the binding lists a different number of arguments than " #Function "_Implementation");          \
+                      "the binding lists a different number of arguments than " #FunctionName "_Implementation");      \
         const typename FRegistration::FArguments Arguments{REMOTE_CALL_NAMES(__VA_ARGS__)};                            \
         DispatchRemoteCall(*this, FRegistration::Function, &Arguments);                                                \
     }
