@@ -112,7 +112,7 @@ bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHit
         UE_LOG(LogWorld, Warning, "%s refused a transform that is not finite", *GetPathName());
         return false;
     }
-    Root->SetWorldTransform(FTransform(GetActorQuat(), GetActorLocation(), NewTransform.GetScale3D()));
+    Root->SetWorldScale3D(NewTransform.GetScale3D());
     return Root->MoveComponent(NewTransform.GetLocation() - GetActorLocation(), NewTransform.GetRotation(), bSweep,
                                OutSweepHitResult, Teleport);
 }
@@ -121,7 +121,7 @@ void AActor::SetActorScale3D(const FVector& NewScale3D)
 {
     if (USceneComponent* Root = RootComponent.Get())
     {
-        Root->SetWorldTransform(FTransform(GetActorQuat(), GetActorLocation(), NewScale3D));
+        Root->SetWorldScale3D(NewScale3D);
     }
 }
 

@@ -160,6 +160,14 @@ void USceneComponent::SetWorldLocationAndRotation(const FVector& NewLocation, co
     MoveComponent(NewLocation - GetComponentLocation(), NewRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
+void USceneComponent::SetWorldScale3D(const FVector& NewScale3D)
+{
+    const FVector ParentScale = AttachParent.Get() != nullptr ? GetParentTransform().GetScale3D() : FVector::OneVector;
+    auto Divide = [](double Scale, double Parent) { return Parent != 0.0 ? Scale / Parent : 0.0; };
+    SetRelativeScale3D(FVector(Divide(NewScale3D.X, ParentScale.X), Divide(NewScale3D.Y, ParentScale.Y),
+                               Divide(NewScale3D.Z, ParentScale.Z)));
+}
+
 void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,
                                         ETeleportType Teleport)
 {
@@ -168,11 +176,7 @@ void USceneComponent::SetWorldTransform(const FTransform& NewTransform, bool bSw
         UE_LOG(LogWorld, Warning, "%s refused a transform that is not finite", *GetPathName());
         return;
     }
-    const USceneComponent* Parent = AttachParent.Get();
-    const FVector ParentScale = Parent != nullptr ? GetParentTransform().GetScale3D() : FVector::OneVector;
-    SetRelativeScale3D(FVector(ParentScale.X != 0.0 ? NewTransform.GetScale3D().X / ParentScale.X : 0.0,
-                               ParentScale.Y != 0.0 ? NewTransform.GetScale3D().Y / ParentScale.Y : 0.0,
-                               ParentScale.Z != 0.0 ? NewTransform.GetScale3D().Z / ParentScale.Z : 0.0));
+    SetWorldScale3D(NewTransform.GetScale3D());
     SetWorldLocationAndRotation(NewTransform.GetLocation(), NewTransform.GetRotation(), bSweep, OutSweepHitResult,
                                 Teleport);
 }

@@ -83,6 +83,8 @@ public:
     void SetWorldLocationAndRotation(const FVector& NewLocation, const FQuat& NewRotation, bool bSweep = false,
                                      FHitResult* OutSweepHitResult = nullptr,
                                      ETeleportType Teleport = ETeleportType::None);
+    // Sets the relative scale that gives this world scale under the current parent; moves nothing.
+    void SetWorldScale3D(const FVector& NewScale3D);
     // Location and rotation move (and may sweep); the scale is set as given.
     void SetWorldTransform(const FTransform& NewTransform, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
                            ETeleportType Teleport = ETeleportType::None);
