@@ -72,12 +72,7 @@ bool AActor::SetActorLocation(const FVector& NewLocation, bool bSweep, FHitResul
 bool AActor::SetActorRotation(const FRotator& NewRotation, ETeleportType Teleport)
 {
     USceneComponent* Root = RootComponent.Get();
-    if (Root == nullptr)
-    {
-        return false;
-    }
-    Root->SetWorldRotation(NewRotation, false, nullptr, Teleport);
-    return true;
+    return Root != nullptr && Root->MoveComponent(FVector::ZeroVector, NewRotation, false, nullptr, Teleport);
 }
 
 bool AActor::SetActorRotation(const FQuat& NewRotation, ETeleportType Teleport)
@@ -90,13 +85,8 @@ bool AActor::SetActorLocationAndRotation(const FVector& NewLocation, const FRota
                                          FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
     USceneComponent* Root = RootComponent.Get();
-    if (Root == nullptr)
-    {
-        return false;
-    }
-    // Turn first (the rotator is kept exactly), then move along the sweep.
-    Root->SetWorldRotation(NewRotation, false, nullptr, Teleport);
-    return Root->MoveComponent(NewLocation - GetActorLocation(), GetActorQuat(), bSweep, OutSweepHitResult, Teleport);
+    return Root != nullptr &&
+           Root->MoveComponent(NewLocation - GetActorLocation(), NewRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
 bool AActor::SetActorTransform(const FTransform& NewTransform, bool bSweep, FHitResult* OutSweepHitResult,

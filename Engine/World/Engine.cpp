@@ -77,6 +77,11 @@ bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError
         OutError = FString::Printf("\"%s\" names no map", *URL.Map);
         return false;
     }
+    if (Context.World() != nullptr && Context.World()->IsTicking())
+    {
+        OutError = FString::Printf("%s cannot be replaced from inside its own tick", *Context.World()->GetName());
+        return false;
+    }
     if (UWorld* OldWorld = Context.World())
     {
         Context.SetCurrentWorld(nullptr);

@@ -56,7 +56,8 @@ public:
     FWorldContext& StartGameInstance(TSubclassOf<UGameInstance> Class = nullptr);
     // Opens an empty map named by URL in Context: the old world ends play (LevelTransition) and goes; the new
     // world (visible, named after the map) gets its game mode, its actors initialised, the game instance's local
-    // players logged in, and begins play. False with OutError for a URL without a valid map name.
+    // players logged in, and begins play. False with OutError for a URL without a valid map name, or when called
+    // from inside the tick of the world it would replace.
     bool LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError);
     // Ticks the world of every game context (LEVELTICK_All), then the core ticker once.
     void Tick(float DeltaSeconds);

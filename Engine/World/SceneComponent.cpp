@@ -83,6 +83,12 @@ bool USceneComponent::MoveComponent(const FVector& Delta, const FQuat& NewRotati
     return MoveComponentImpl(Delta, Rotation, bSweep, OutHit, Teleport);
 }
 
+bool USceneComponent::MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit,
+                                    ETeleportType Teleport)
+{
+    return MoveComponent(Delta, RememberRotator(NewRotation), bSweep, OutHit, Teleport);
+}
+
 void USceneComponent::SetRelativeLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation,
                                                      bool bSweep, FHitResult* OutSweepHitResult, ETeleportType Teleport)
 {
@@ -145,7 +151,7 @@ void USceneComponent::SetWorldLocation(const FVector& NewLocation, bool bSweep, 
 void USceneComponent::SetWorldRotation(const FRotator& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,
                                        ETeleportType Teleport)
 {
-    MoveComponent(FVector::ZeroVector, RememberRotator(NewRotation), bSweep, OutSweepHitResult, Teleport);
+    MoveComponent(FVector::ZeroVector, NewRotation, bSweep, OutSweepHitResult, Teleport);
 }
 
 void USceneComponent::SetWorldRotation(const FQuat& NewRotation, bool bSweep, FHitResult* OutSweepHitResult,

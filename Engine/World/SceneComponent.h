@@ -96,11 +96,9 @@ public:
     // blocking hit and fills OutHit; without collision OutHit is left as the caller made it (no hit).
     bool MoveComponent(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit = nullptr,
                        ETeleportType Teleport = ETeleportType::None);
+    // The same, keeping NewRotation exactly as the rotator it reads back as.
     bool MoveComponent(const FVector& Delta, const FRotator& NewRotation, bool bSweep, FHitResult* OutHit = nullptr,
-                       ETeleportType Teleport = ETeleportType::None)
-    {
-        return MoveComponent(Delta, NewRotation.Quaternion(), bSweep, OutHit, Teleport);
-    }
+                       ETeleportType Teleport = ETeleportType::None);
 
     // ---- Attachment
 

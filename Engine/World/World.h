@@ -104,6 +104,7 @@ public:
     // engine forget the world, and marks and unroots it: the next collection frees it and everything in it.
     void DestroyWorld();
     bool IsTearingDown() const { return bIsTearingDown; }
+    bool IsTicking() const { return bIsTicking; }
 
     void Tick(ELevelTick TickType, float DeltaSeconds);
 

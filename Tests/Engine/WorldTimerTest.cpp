@@ -63,6 +63,19 @@ TEST(WorldTimer, AOneShotFiresOnceInTheFirstFrameThatReachesItsTime)
     EXPECT_FALSE(Timers.IsTimerActive(Handle));
 }
 
+TEST(WorldTimer, ATimerFiresInTheTickThatReachesItsTimeExactly)
+{
+    FWorldTestWorld Test;
+    int32 Count = 0;
+    FTimerHandle Handle;
+    Test.World->GetTimerManager().SetTimer(
+        Handle, [&] { ++Count; }, 0.5f, false);
+    Test.World->Tick(LEVELTICK_All, 0.25f);
+    EXPECT_EQ(Count, 0);
+    Test.World->Tick(LEVELTICK_All, 0.25f); // exactly 0.5
+    EXPECT_EQ(Count, 1);
+}
+
 TEST(WorldTimer, ALoopingTimerTakesItsFirstDelayThenItsRate)
 {
     FWorldTestWorld Test;
