@@ -1,12 +1,15 @@
 // The exit request flag that the frame loop polls.
 #include "Core/PlatformMisc.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
 namespace
 {
-bool bExitRequested = false;
+// Atomic (and lock-free) so that a signal handler may set it.
+std::atomic<bool> bExitRequested = false;
+static_assert(std::atomic<bool>::is_always_lock_free);
 }
 
 void FPlatformMisc::RequestExit(bool bForce)

@@ -5,10 +5,16 @@
 #include "Core/Log.h"
 #include "Core/PlatformMisc.h"
 #include "Core/PlatformTime.h"
+#include "World/Engine.h"
+#include "World/GameModeBase.h"
+#include "World/World.h"
+#include "World/URL.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+DEFINE_LOG_CATEGORY_STATIC(LogLaunch, Log, All);
 
 namespace
 {
@@ -19,6 +25,13 @@ constexpr double LongestRealStepSeconds = 0.25;
 
 int32 FEngineLoop::Run()
 {
+    FWorldContext& Context = GEngine->StartGameInstance();
+    if (!OpenMap(Context))
+    {
+        GEngine->ShutdownWorlds();
+        return 1;
+    }
+
     double LastFrameTime = FPlatformTime::Seconds();
     while (!IsEngineExitRequested())
     {
@@ -35,22 +48,51 @@ int32 FEngineLoop::Run()
             DeltaSeconds = std::min(Current - LastFrameTime, LongestRealStepSeconds);
             LastFrameTime = Current;
         }
-        Tick(DeltaSeconds);
+        Tick(Context, static_cast<float>(DeltaSeconds));
     }
+    GEngine->ShutdownWorlds();
     return 0;
 }
 
-void FEngineLoop::Tick(double DeltaSeconds)
+bool FEngineLoop::OpenMap(FWorldContext& Context)
+{
+    if (!Settings.GameModeClass.IsEmpty())
+    {
+        UClass* GameModeClass = FindObjectClass(Settings.GameModeClass);
+        if (GameModeClass != nullptr && GameModeClass->IsChildOf(AGameModeBase::StaticClass()))
+        {
+            GEngine->DefaultGameModeClass = GameModeClass;
+        }
+        else
+        {
+            UE_LOG(LogLaunch, Warning, TEXT("Game mode class %s is not known; the base game mode plays"),
+                   *Settings.GameModeClass);
+        }
+    }
+
+    const FString MapText = Options.MapUrl.IsEmpty() ? Settings.DefaultMap : Options.MapUrl;
+    FURL URL;
+    FString Error;
+    if (!FURL::Parse(MapText, URL, Error) || !GEngine->LoadMap(Context, URL, Error))
+    {
+        UE_LOG(LogLaunch, Error, TEXT("Cannot open the map %s: %s"), *MapText, *Error);
+        return false;
+    }
+    UE_LOG(LogLaunch, Display, TEXT("Opened %s (%s)"), *URL.ToString(),
+           Options.bFixedStep ? "fixed step" : "real time");
+    return true;
+}
+
+void FEngineLoop::Tick(FWorldContext& Context, float DeltaSeconds)
 {
     ++GFrameCounter;
     if (GFrameCounter == 1 && !Options.ExecCmds.IsEmpty())
     {
-        IConsoleManager::Get().Exec(Options.ExecCmds);
+        IConsoleManager::Get().Exec(Options.ExecCmds, Context.World());
     }
+    GEngine->Tick(DeltaSeconds);
     ElapsedSeconds += DeltaSeconds;
-    // Until a map can be loaded there is no world to keep running: a run without a time limit ends after its
-    // first frame's commands.
-    if (Options.Seconds <= 0.0 || ElapsedSeconds >= Options.Seconds)
+    if (Options.Seconds > 0.0 && ElapsedSeconds >= Options.Seconds)
     {
         FPlatformMisc::RequestExit(false);
     }

@@ -4,10 +4,14 @@
 #include "Core/CommandLine.h"
 #include "Core/Log.h"
 #include "Core/ModuleManager.h"
+#include "Core/PlatformMisc.h"
 #include "Core/Paths.h"
 #include "Launch/EngineLoop.h"
 #include "Launch/LaunchOptions.h"
 #include "Launch/LogFile.h"
+#include "Launch/ProjectSettings.h"
+
+#include <csignal>
 
 #include <cstdio>
 
@@ -24,6 +28,12 @@ void PrintRegistrations()
     {
         std::printf("  %s  %s\n", *Object->GetName(), *Object->GetHelp());
     }
+}
+
+// Ctrl+C or a termination request ends the frame loop after its current frame, so the worlds shut down cleanly.
+void RequestExitOnSignal(int)
+{
+    FPlatformMisc::RequestExit(false);
 }
 }
 
@@ -55,7 +65,9 @@ int main(int ArgC, char** ArgV)
     }
     else
     {
-        ExitCode = FEngineLoop(Options).Run();
+        std::signal(SIGINT, &RequestExitOnSignal);
+        std::signal(SIGTERM, &RequestExitOnSignal);
+        ExitCode = FEngineLoop(Options, LoadProjectSettings()).Run();
     }
 
     GLog->RemoveOutputDevice(&LogFile);
