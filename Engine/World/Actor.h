@@ -28,7 +28,7 @@ struct FMinimalViewInfo;
 // Actors are made by UWorld::SpawnActor, never by NewObject. Spawning constructs the actor with its default
 // subobjects (in creation order), registers the components, initialises them, and begins play at once when the
 // world has begun play. Destroy ends play at once (the actor's EndPlay, which ends its components' play), takes
-// the actor out of ticking, timers and iteration and marks it with its components: references to them read null
+// the actor out of ticking, timers and iteration, and marks it and its components: references to them read null
 // from then on, and the memory goes at the next collection.
 class AActor : public UObject
 {

@@ -266,3 +266,30 @@ TEST(WorldFramework, APawnLooksFromItsEyesAndGathersMovementInputUntilConsumed)
     EXPECT_EQ(Pawn->GetPendingMovementInputVector(), FVector::ZeroVector);
     EXPECT_EQ(Pawn->GetLastMovementInputVector(), FVector(1, 0.5, 0));
 }
+
+TEST(WorldFramework, LocalPlayersJoinOnceAndTheirControllerLeavesWithThem)
+{
+    FWorldTestWorld Test;
+    ULocalPlayer* First = NewObject<ULocalPlayer>(GEngine);
+    ULocalPlayer* Second = NewObject<ULocalPlayer>(GEngine);
+    EXPECT_EQ(Test.GameInstance->AddLocalPlayer(First, 0), 0);
+    EXPECT_EQ(Test.GameInstance->AddLocalPlayer(First, 1), INDEX_NONE) << "already added";
+    EXPECT_EQ(Test.GameInstance->AddLocalPlayer(Second, 0), INDEX_NONE) << "device 0 has a player";
+    EXPECT_EQ(Test.GameInstance->AddLocalPlayer(nullptr, 2), INDEX_NONE);
+    EXPECT_EQ(Test.GameInstance->AddLocalPlayer(Second, INDEX_NONE), 1);
+    EXPECT_EQ(First->GetWorld(), Test.World);
+
+    APlayerController* Controller = Test.Spawn<APlayerController>();
+    AFrameworkPawn* Pawn = Test.Spawn<AFrameworkPawn>();
+    Controller->SetPlayer(First);
+    Controller->Possess(Pawn);
+    const TWeakObjectPtr<APlayerController> WeakController(Controller);
+    const TWeakObjectPtr<AFrameworkPawn> WeakPawn(Pawn);
+
+    EXPECT_TRUE(Test.GameInstance->RemoveLocalPlayer(First));
+    EXPECT_FALSE(Test.GameInstance->RemoveLocalPlayer(First));
+    EXPECT_FALSE(WeakController.IsValid());
+    EXPECT_FALSE(WeakPawn.IsValid());
+    EXPECT_EQ(Test.GameInstance->GetNumLocalPlayers(), 1);
+    EXPECT_TRUE(Test.GameInstance->RemoveLocalPlayer(Second));
+}

@@ -342,3 +342,23 @@ TEST(WorldSpawn, WithoutACollisionTestEverySpotIsFree)
     EXPECT_NE(Test.Spawn<APlacementBlockerActor>(FVector::ZeroVector, FRotator::ZeroRotator, Parameters), nullptr);
     EXPECT_NE(Test.Spawn<APlacementBlockerActor>(FVector::ZeroVector, FRotator::ZeroRotator, Parameters), nullptr);
 }
+
+TEST(WorldSpawn, DestroyingAComponentEndsItsPlayAndTakesItOffItsActor)
+{
+    FWorldTestWorld Test;
+    ALifeLogActor* Actor = Test.Spawn<ALifeLogActor>();
+    const TWeakObjectPtr<ULifeLogComponent> First(Actor->First.Get());
+
+    FWorldEventLog::Clear();
+    Actor->First->DestroyComponent();
+    EXPECT_EQ(FWorldEventLog::Get(), (FEvents{"First.EndPlay(Destroyed)"}));
+    EXPECT_FALSE(First.IsValid());
+    EXPECT_EQ(Actor->GetComponents().Num(), 3);
+    EXPECT_NE(Actor->FindComponentByClass<ULifeLogComponent>(), nullptr);
+    EXPECT_NE(Actor->FindComponentByClass<ULifeLogComponent>(), First.Get());
+
+    // The actor's later destruction does not end the component's play a second time.
+    FWorldEventLog::Clear();
+    Actor->Destroy();
+    EXPECT_EQ(std::count(FWorldEventLog::Get().begin(), FWorldEventLog::Get().end(), "First.EndPlay(Destroyed)"), 0);
+}
