@@ -10,6 +10,11 @@
 #include "World/World.h"
 #include "World/WorldLog.h"
 
+void FWorldContext::SetCurrentWorld(UWorld* InWorld)
+{
+    ThisCurrentWorld = InWorld;
+}
+
 UEngine* UEngine::Get()
 {
     static UEngine* Engine = [] {

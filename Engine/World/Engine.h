@@ -22,7 +22,7 @@ struct FWorldContext
     FURL LastURL;
 
     UWorld* World() const { return ThisCurrentWorld.Get(); }
-    void SetCurrentWorld(UWorld* InWorld) { ThisCurrentWorld = InWorld; }
+    void SetCurrentWorld(UWorld* InWorld);
 
 private:
     TObjectPtr<UWorld> ThisCurrentWorld;

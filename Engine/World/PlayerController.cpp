@@ -31,6 +31,10 @@ void APlayerController::SetPlayer(UPlayer* InPlayer)
     {
         Previous->Player = nullptr;
     }
+    if (UPlayer* OldPlayer = Player.Get(); OldPlayer != nullptr && OldPlayer != InPlayer)
+    {
+        OldPlayer->PlayerController = nullptr;
+    }
     Player = InPlayer;
     InPlayer->PlayerController = this;
 }

@@ -38,7 +38,7 @@ public:
     UPlayer* GetPlayer() const { return Player.Get(); }
     ULocalPlayer* GetLocalPlayer() const;
     // Hands the controller its player (and the player its controller). A player that had another controller
-    // leaves it.
+    // leaves it, and the controller's old player is left without one.
     void SetPlayer(UPlayer* InPlayer);
     bool IsLocalController() const override;
 
