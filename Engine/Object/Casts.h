@@ -24,21 +24,24 @@ const char* TargetName()
 }
 }
 
-// The object as a To, or null when it is not one (or is null).
+// The object as a To (a const To for a const object), or null when it is not one (or is null).
 template <typename To, typename From>
-To* Cast(From* Object)
+auto Cast(From* Object)
 {
+    using FResult = std::conditional_t<std::is_const_v<From>, const std::remove_const_t<To>, To>;
+    using FPlainTo = std::remove_const_t<To>;
+    using FPlainFrom = std::remove_const_t<From>;
     if (Object == nullptr)
     {
-        return nullptr;
+        return static_cast<FResult*>(nullptr);
     }
-    if constexpr (std::is_base_of_v<UObject, To> && std::is_base_of_v<UObject, From>)
+    if constexpr (std::is_base_of_v<UObject, FPlainTo> && std::is_base_of_v<UObject, FPlainFrom>)
     {
-        return Object->IsA(To::StaticClass()) ? static_cast<To*>(Object) : nullptr;
+        return Object->IsA(FPlainTo::StaticClass()) ? static_cast<FResult*>(Object) : nullptr;
     }
     else
     {
-        return dynamic_cast<To*>(Object);
+        return dynamic_cast<FResult*>(Object);
     }
 }
 
@@ -56,9 +59,9 @@ To* ExactCast(From* Object)
 
 // The object as a To; stops the process with a message naming both classes when it is not one.
 template <typename To, typename From>
-To* CastChecked(From* Object)
+auto CastChecked(From* Object)
 {
-    To* Result = Cast<To>(Object);
+    auto* Result = Cast<To>(Object);
     if (Result == nullptr)
     {
         const UObject* AsObject = nullptr;

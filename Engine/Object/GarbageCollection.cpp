@@ -24,6 +24,11 @@ bool HasCondemnedOuter(const UObject* Object)
 int32 CollectGarbage()
 {
     FUObjectArray& Objects = FUObjectArray::Get();
+    // Only a marked object condemns anything (itself and what it holds).
+    if (Objects.GetGarbageCount() == 0)
+    {
+        return 0;
+    }
     std::vector<UObject*> Condemned;
     for (int32 Index = 0; Index < Objects.GetSlotCount(); ++Index)
     {

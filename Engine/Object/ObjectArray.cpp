@@ -32,6 +32,10 @@ void FUObjectArray::Add(UObject* Object)
 void FUObjectArray::Remove(UObject* Object)
 {
     FSlot& Slot = Slots[static_cast<size_t>(Object->Index)];
+    if (Slot.bGarbage)
+    {
+        --GarbageCount;
+    }
     Slot = FSlot{};
     FreeSlots.push_back(Object->Index);
     --LiveCount;

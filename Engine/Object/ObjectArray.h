@@ -27,7 +27,17 @@ public:
         const FSlot& Slot = Slots[static_cast<size_t>(Index)];
         return Slot.SerialNumber == Serial && !Slot.bGarbage ? Slot.Object : nullptr;
     }
-    void MarkGarbage(int32 Index) { Slots[static_cast<size_t>(Index)].bGarbage = true; }
+    void MarkGarbage(int32 Index)
+    {
+        FSlot& Slot = Slots[static_cast<size_t>(Index)];
+        if (!Slot.bGarbage)
+        {
+            Slot.bGarbage = true;
+            ++GarbageCount;
+        }
+    }
+    // How many live objects are marked for destruction: collection has nothing to do while it is 0.
+    int32 GetGarbageCount() const { return GarbageCount; }
 
     int32 GetSlotCount() const { return static_cast<int32>(Slots.size()); }
     // The object in a slot (null for a free slot), whatever its state.
@@ -46,4 +56,5 @@ private:
     std::vector<int32> FreeSlots;
     int32 NextSerialNumber = 1;
     int32 LiveCount = 0;
+    int32 GarbageCount = 0;
 };

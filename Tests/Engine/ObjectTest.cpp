@@ -121,3 +121,15 @@ TEST(ObjectDeathTest, CastCheckedNamesBothClasses)
     EXPECT_DEATH((void)CastChecked<UTestThing>(Greeter), "Cast of UTestGreeter Greeter to UTestThing failed");
     EXPECT_DEATH((void)CastChecked<UTestThing>(static_cast<UObject*>(nullptr)), "Cast of nullptr to UTestThing failed");
 }
+
+TEST(Object, CastKeepsConstAndCollectionWithNothingMarkedFreesNothing)
+{
+    const UObject* Thing = NewObject<UTestDerivedThing>();
+    const UTestThing* AsThing = Cast<UTestThing>(Thing);
+    EXPECT_EQ(AsThing, Thing);
+    EXPECT_EQ(Cast<UTestGreeter>(Thing), nullptr);
+    EXPECT_EQ(CollectGarbage(), 0);
+    const_cast<UObject*>(Thing)->MarkAsGarbage();
+    EXPECT_EQ(CollectGarbage(), 2); // the thing and its child
+    EXPECT_EQ(CollectGarbage(), 0);
+}
