@@ -14,6 +14,7 @@ void USceneComponent::UpdateComponentToWorld()
 {
     ComponentToWorld =
         FTransform(RememberRotator(RelativeRotation), RelativeLocation, RelativeScale3D) * GetParentTransform();
+    OnUpdateTransform();
     for (const TObjectPtr<USceneComponent>& Child : AttachChildren)
     {
         if (USceneComponent* ChildComponent = Child.Get())

@@ -121,6 +121,9 @@ public:
     virtual FTransform GetSocketTransform(FName SocketName, ERelativeTransformSpace TransformSpace = RTS_World) const;
     FVector GetSocketLocation(FName SocketName) const { return GetSocketTransform(SocketName).GetLocation(); }
 
+    // Called by the owner when its actor collision is switched on or off (a component with collision follows it).
+    virtual void OnActorEnableCollisionChanged() {}
+
 protected:
     // Where every move ends up. The base moves without collision and returns true; a component with collision
     // overrides it to sweep (bSweep) and to stop at what blocks, filling OutHit.
@@ -129,6 +132,9 @@ protected:
     // Puts the component at a world location and rotation without any check, updating the relative transform
     // and the children.
     void SetWorldLocationAndRotationNoCollision(const FVector& NewLocation, const FQuat& NewRotation);
+    // Called whenever the world transform has changed (by a move, a scale, an attachment or a parent's move), for
+    // this component and then for each of its children: where a component with collision moves its body.
+    virtual void OnUpdateTransform() {}
 
     void OnComponentDestroyed() override;
 
