@@ -278,6 +278,23 @@ void AActor::RouteEndPlay(EEndPlayReason::Type EndPlayReason)
     PrimaryActorTick.UnRegisterTickFunction();
 }
 
+void AActor::SetActorEnableCollision(bool bNewActorEnableCollision)
+{
+    if (bActorEnableCollision == bNewActorEnableCollision)
+    {
+        return;
+    }
+    bActorEnableCollision = bNewActorEnableCollision;
+    // The components with collision take their bodies out of the queries (or back in).
+    for (const TObjectPtr<UActorComponent>& Component : OwnedComponents)
+    {
+        if (USceneComponent* Scene = Cast<USceneComponent>(Component.Get()))
+        {
+            Scene->OnActorEnableCollisionChanged();
+        }
+    }
+}
+
 bool AActor::Destroy()
 {
     UWorld* World = GetWorld();

@@ -157,7 +157,7 @@ public:
     void SetActorHiddenInGame(bool bNewHidden) { bHidden = bNewHidden; }
     bool IsHidden() const { return bHidden; }
     // Off takes every component of the actor out of every query and sweep.
-    void SetActorEnableCollision(bool bNewActorEnableCollision) { bActorEnableCollision = bNewActorEnableCollision; }
+    void SetActorEnableCollision(bool bNewActorEnableCollision);
     bool GetActorEnableCollision() const { return bActorEnableCollision; }
 
     // Refused (with an error in the log) when it would make the actor own itself through a chain of owners.
