@@ -10,6 +10,10 @@
 #include "Object/Casts.h"
 #include "Object/Object.h"
 #include "Object/ObjectPtr.h"
+// The collision query types are header-only; the queries' bodies and the scene live in the Physics module.
+#include "Physics/CollisionQueryParams.h"
+#include "Physics/CollisionShape.h"
+#include "Physics/CollisionTypes.h"
 #include "World/Actor.h"
 #include "World/ActorSpawnParameters.h"
 #include "World/DebugDraw.h"
@@ -22,12 +26,21 @@ class AActor;
 class AGameModeBase;
 class AGameStateBase;
 class APlayerController;
+class FCollisionScene;
 class FTickTaskManager;
 class FTimerManager;
 class IRemoteCallTransport;
 class UGameInstance;
 class ULevel;
 class UPlayer;
+struct FHitResult;
+struct FOverlapResult;
+
+// Frees a world's collision scene; defined with the scene in the Physics module.
+struct FCollisionSceneDeleter
+{
+    void operator()(FCollisionScene* Scene) const;
+};
 
 // Iterates the world's player controllers in the order they joined, skipping any that are gone.
 class FConstPlayerControllerIterator
@@ -219,6 +232,70 @@ public:
     IRemoteCallTransport* GetRemoteCallTransport() const { return RemoteCallTransport; }
     void SetRemoteCallTransport(IRemoteCallTransport* Transport) { RemoteCallTransport = Transport; }
 
+    // ---- Collision queries (bodies in Physics/WorldCollision.cpp)
+
+    // Queries meet the bodies of the registered primitive components of this world. A refused query (an end that
+    // is not finite, a length under 1e-4 cm, a box as the swept shape) meets nothing, as does every query in a
+    // world without bodies. Single queries and tests see blocking bodies only; a start inside one is a hit at
+    // distance 0 with bStartPenetrating.
+    bool LineTraceSingleByChannel(
+        FHitResult& OutHit, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+        const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool LineTraceTestByChannel(
+        const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+        const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    // The overlaps met before the first block, then the block, in the order they were met; true when it ends
+    // with a block.
+    bool LineTraceMultiByChannel(
+        TArray<FHitResult>& OutHits, const FVector& Start, const FVector& End, ECollisionChannel TraceChannel,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+        const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool SweepSingleByChannel(
+        FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+        const FCollisionShape& CollisionShape,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+        const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool SweepTestByChannel(
+        const FVector& Start, const FVector& End, const FQuat& Rot, ECollisionChannel TraceChannel,
+        const FCollisionShape& CollisionShape,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+        const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool SweepSingleByObjectType(FHitResult& OutHit, const FVector& Start, const FVector& End, const FQuat& Rot,
+                                 const FCollisionObjectQueryParams& ObjectQueryParams,
+                                 const FCollisionShape& CollisionShape,
+                                 const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    bool SweepTestByObjectType(const FVector& Start, const FVector& End, const FQuat& Rot,
+                               const FCollisionObjectQueryParams& ObjectQueryParams,
+                               const FCollisionShape& CollisionShape,
+                               const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    // Overlaps: bodies the shape interpenetrates by more than 1e-4 cm (touching is not overlapping).
+    bool OverlapBlockingTestByChannel(
+        const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+        const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool OverlapAnyTestByChannel(
+        const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel, const FCollisionShape& CollisionShape,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+        const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+    bool OverlapAnyTestByObjectType(
+        const FVector& Pos, const FQuat& Rot, const FCollisionObjectQueryParams& ObjectQueryParams,
+        const FCollisionShape& CollisionShape,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam) const;
+    // Every overlapped component that blocks or overlaps the query (one entry per component, so an actor can
+    // appear more than once); returns whether any blocks.
+    bool OverlapMultiByChannel(
+        TArray<FOverlapResult>& OutOverlaps, const FVector& Pos, const FQuat& Rot, ECollisionChannel TraceChannel,
+        const FCollisionShape& CollisionShape,
+        const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
+        const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
+
+    // The world's collision bodies: null until the first primitive component registers. The primitive components
+    // keep their bodies in it.
+    FCollisionScene* GetCollisionScene() const { return CollisionScene.get(); }
+    FCollisionScene& GetOrCreateCollisionScene();
+
     // ---- Debug drawing
 
     // Drawing is allowed from code that holds the world as const.
@@ -234,6 +311,7 @@ private:
     TUniquePtr<FTickTaskManager> TickTaskManager;
     TUniquePtr<FTimerManager> TimerManager;
     mutable FWorldDebugLines DebugLines;
+    std::unique_ptr<FCollisionScene, FCollisionSceneDeleter> CollisionScene;
     TObjectPtr<AGameModeBase> AuthorityGameMode;
     TObjectPtr<AGameStateBase> GameState;
     TObjectPtr<UGameInstance> OwningGameInstance;
