@@ -52,6 +52,12 @@ FName FCollisionProfile::OverlapAll_ProfileName()
     return Name;
 }
 
+FName FCollisionProfile::CustomCollisionProfileName()
+{
+    static const FName Name("Custom");
+    return Name;
+}
+
 const TArray<FCollisionResponseTemplate>& FCollisionProfile::GetProfiles()
 {
     static const TArray<FCollisionResponseTemplate> Profiles = MakeProfiles();

@@ -25,6 +25,8 @@ public:
     static FName Pawn_ProfileName();
     static FName NoCollision_ProfileName();
     static FName OverlapAll_ProfileName();
+    // What a component reports as its profile once one of its settings was changed on its own; not a profile.
+    static FName CustomCollisionProfileName();
 
     // Null for a name that is not a profile.
     static const FCollisionResponseTemplate* Find(FName ProfileName);
