@@ -1,0 +1,222 @@
+// Character movement: the tick and its step, movement modes, jumping, launching and the hooks' base versions.
+#include "Movement/CharacterMovementComponent.h"
+
+#include "Core/MathUtility.h"
+#include "Movement/Character.h"
+#include "Physics/CapsuleComponent.h"
+
+namespace
+{
+constexpr float DefaultGravityZ = -980.0f;
+// Steps and substeps shorter than this are not simulated.
+constexpr float MinTickTime = 1e-6f;
+}
+
+UCharacterMovementComponent::UCharacterMovementComponent()
+{
+    CharacterOwner = Cast<ACharacter>(GetOwner());
+}
+
+void UCharacterMovementComponent::SetUpdatedComponent(USceneComponent* NewUpdatedComponent)
+{
+    Super::SetUpdatedComponent(NewUpdatedComponent);
+    UpdatedCapsule = Cast<UCapsuleComponent>(NewUpdatedComponent);
+}
+
+bool UCharacterMovementComponent::HasValidData() const
+{
+    return CharacterOwner.Get() != nullptr && UpdatedCapsule.Get() != nullptr;
+}
+
+// ---- The step
+
+void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick TickType,
+                                                FActorComponentTickFunction* ThisTickFunction)
+{
+    Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
+    const FVector InputVector = ConsumeInputVector();
+    if (!HasValidData() || !(DeltaTime > MinTickTime) || !FMath::IsFinite(DeltaTime))
+    {
+        return;
+    }
+    if (CharacterOwner->GetController() == nullptr && !bRunPhysicsWithNoController)
+    {
+        return;
+    }
+    // Walking and falling move in the ground plane; the input's length (at most 1) scales the top speed.
+    const FVector PlanarInput = FVector(InputVector.X, InputVector.Y, 0.0).GetClampedToMaxSize(1.0);
+    Acceleration = PlanarInput * GetMaxAcceleration();
+    AnalogInputModifier = static_cast<float>(PlanarInput.Size());
+    PerformMovement(DeltaTime);
+}
+
+void UCharacterMovementComponent::PerformMovement(float DeltaSeconds)
+{
+    if (!HasValidData())
+    {
+        return;
+    }
+    if (!IsCollisionEnabled() || MovementMode == MOVE_None)
+    {
+        Velocity = FVector::ZeroVector;
+    }
+    else
+    {
+        if (CharacterOwner->bPressedJump && DoJump())
+        {
+            CharacterOwner->bPressedJump = false;
+        }
+        UpdateCharacterStateBeforeMovement(DeltaSeconds);
+        StartNewPhysics(DeltaSeconds, 0);
+    }
+    UpdateComponentVelocity();
+    LastUpdateVelocity = Velocity;
+}
+
+void UCharacterMovementComponent::StartNewPhysics(float DeltaSeconds, int32 Iterations)
+{
+    if (DeltaSeconds < MinTickTime || Iterations >= MaxSimulationIterations || !HasValidData())
+    {
+        return;
+    }
+    switch (MovementMode)
+    {
+    case MOVE_Walking:
+        PhysWalking(DeltaSeconds, Iterations);
+        break;
+    case MOVE_Falling:
+        PhysFalling(DeltaSeconds, Iterations);
+        break;
+    case MOVE_None:
+        break;
+    }
+}
+
+float UCharacterMovementComponent::GetSimulationTimeStep(float RemainingTime, int32 Iterations) const
+{
+    if (RemainingTime <= MaxSimulationTimeStep || Iterations >= MaxSimulationIterations)
+    {
+        return RemainingTime;
+    }
+    // Halving keeps the last substep from being a sliver.
+    return FMath::Min(MaxSimulationTimeStep, RemainingTime * 0.5f);
+}
+
+// ---- Modes
+
+void UCharacterMovementComponent::SetMovementMode(EMovementMode NewMovementMode)
+{
+    if (NewMovementMode == MovementMode)
+    {
+        return;
+    }
+    MovementMode = NewMovementMode;
+    switch (NewMovementMode)
+    {
+    case MOVE_Walking:
+        Velocity.Z = 0.0;
+        if (HasValidData())
+        {
+            FindFloor(UpdatedCapsule->GetComponentLocation(), CurrentFloor);
+            AdjustFloorHeight();
+        }
+        break;
+    case MOVE_Falling:
+        CurrentFloor.Clear();
+        break;
+    case MOVE_None:
+        CurrentFloor.Clear();
+        StopMovementImmediately();
+        break;
+    }
+}
+
+bool UCharacterMovementComponent::IsMovingOnGround() const
+{
+    return MovementMode == MOVE_Walking && UpdatedComponent.Get() != nullptr;
+}
+
+bool UCharacterMovementComponent::IsFalling() const
+{
+    return MovementMode == MOVE_Falling && UpdatedComponent.Get() != nullptr;
+}
+
+bool UCharacterMovementComponent::IsCrouching() const
+{
+    const ACharacter* Character = CharacterOwner.Get();
+    return Character != nullptr && Character->bIsCrouched;
+}
+
+float UCharacterMovementComponent::GetGravityZ() const
+{
+    return DefaultGravityZ * GravityScale;
+}
+
+void UCharacterMovementComponent::StopMovementImmediately()
+{
+    Super::StopMovementImmediately();
+    LastUpdateVelocity = FVector::ZeroVector;
+}
+
+// ---- Jumping and launching
+
+bool UCharacterMovementComponent::DoJump()
+{
+    if (!CharacterOwner->CanJump())
+    {
+        return false;
+    }
+    Velocity.Z = FMath::Max(Velocity.Z, static_cast<double>(JumpZVelocity));
+    SetMovementMode(MOVE_Falling);
+    return true;
+}
+
+void UCharacterMovementComponent::Launch(const FVector& LaunchVelocity)
+{
+    if (MovementMode == MOVE_None)
+    {
+        return;
+    }
+    Velocity = LaunchVelocity;
+    SetMovementMode(MOVE_Falling);
+    UpdateComponentVelocity();
+}
+
+// ---- Hooks
+
+float UCharacterMovementComponent::GetMaxSpeed() const
+{
+    switch (MovementMode)
+    {
+    case MOVE_Walking:
+        return IsCrouching() ? MaxWalkSpeedCrouched : MaxWalkSpeed;
+    case MOVE_Falling:
+        return MaxWalkSpeed;
+    case MOVE_None:
+        break;
+    }
+    return 0.0f;
+}
+
+float UCharacterMovementComponent::GetMaxAcceleration() const
+{
+    return MaxAcceleration;
+}
+
+void UCharacterMovementComponent::UpdateFromCompressedFlags(uint8 Flags)
+{
+    if (ACharacter* Character = CharacterOwner.Get())
+    {
+        Character->bPressedJump = (Flags & FSavedMove_Character::FLAG_JumpPressed) != 0;
+        bWantsToCrouch = (Flags & FSavedMove_Character::FLAG_WantsToCrouch) != 0;
+    }
+}
+
+FNetworkPredictionData_Client_Character* UCharacterMovementComponent::GetPredictionData_Client() const
+{
+    if (!ClientPredictionData)
+    {
+        ClientPredictionData = std::make_unique<FNetworkPredictionData_Client_Character>();
+    }
+    return ClientPredictionData.get();
+}

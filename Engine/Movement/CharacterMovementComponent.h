@@ -1,0 +1,198 @@
+// UCharacterMovementComponent: how a character walks, falls, jumps and crouches, one step per tick.
+#pragma once
+
+#include "Core/CoreTypes.h"
+#include "Core/SharedPointer.h"
+#include "Core/Vector.h"
+#include "Movement/CharacterMovementTypes.h"
+#include "Movement/CharacterPrediction.h"
+#include "Object/ObjectPtr.h"
+#include "Physics/CollisionQueryParams.h"
+#include "Physics/CollisionShape.h"
+#include "Physics/HitResult.h"
+#include "World/PawnMovementComponent.h"
+
+class ACharacter;
+class UCapsuleComponent;
+
+// The movement of an ACharacter, moving its capsule (the updated component). Each tick it takes the pawn's
+// pending input and runs one step, PerformMovement, which reads nothing but this component, its character and
+// the world: the wishes (jump, crouch), the input acceleration and the state they start from. Units are cm and s.
+//
+// A step: the jump, if one is pressed and allowed; UpdateCharacterStateBeforeMovement (crouching and standing
+// up); then the physics of the movement mode, in substeps of at most MaxSimulationTimeStep:
+// - walking: find the floor (within MaxStepHeight + MaxFloorDist below; none means falling), keep the capsule
+//   between MinFloorDist and MaxFloorDist above it, CalcVelocity with GroundFriction and
+//   BrakingDecelerationWalking, move along the floor, step up onto what is at most MaxStepHeight high, slide
+//   along the rest; the velocity becomes what the move achieved;
+// - falling: CalcVelocity of the horizontal velocity with the input scaled by AirControl, gravity, then a move
+//   that slides along what it meets and lands on a walkable floor.
+// A character without a controller runs no step (unless bRunPhysicsWithNoController); one whose collision is
+// off stays where it is, with a zero velocity.
+class UCharacterMovementComponent : public UPawnMovementComponent
+{
+    GENERATED_BODY(UCharacterMovementComponent, UPawnMovementComponent)
+
+public:
+    UCharacterMovementComponent();
+
+    // ---- Settings
+
+    float GravityScale = 1.0f;
+    float MaxAcceleration = 2048.0f;
+    float MaxWalkSpeed = 600.0f;
+    float MaxWalkSpeedCrouched = 300.0f;
+    float BrakingDecelerationWalking = 2048.0f;
+    float BrakingDecelerationFalling = 0.0f;
+    // Scales the ground friction while braking.
+    float BrakingFrictionFactor = 2.0f;
+    float GroundFriction = 8.0f;
+    float FallingLateralFriction = 0.0f;
+    float JumpZVelocity = 420.0f;
+    // The share of the input acceleration that steers in the air.
+    float AirControl = 0.05f;
+    float MaxStepHeight = 45.0f;
+    // The least Z of a walkable floor's unit normal (about 44.8 degrees of slope).
+    float WalkableFloorZ = 0.71f;
+    bool bCanCrouch = false;
+    // The capsule's unscaled half height while crouched.
+    float CrouchedHalfHeight = 40.0f;
+    bool bRunPhysicsWithNoController = false;
+    float MaxSimulationTimeStep = 0.05f;
+    int32 MaxSimulationIterations = 8;
+
+    // Walking keeps the capsule's bottom between these heights above the floor (it aims at their middle).
+    static constexpr double MinFloorDist = 1.9;
+    static constexpr double MaxFloorDist = 2.4;
+
+    // ---- State
+
+    // The wish to crouch, which the next step carries out (ACharacter::Crouch and UnCrouch set it).
+    bool bWantsToCrouch = false;
+    // The floor under the character, found by the last walking step.
+    FFindFloorResult CurrentFloor;
+
+    ACharacter* GetCharacterOwner() const { return CharacterOwner.Get(); }
+    EMovementMode GetMovementMode() const { return MovementMode; }
+    // Entering walking finds the floor and settles onto it; entering none stops the character.
+    void SetMovementMode(EMovementMode NewMovementMode);
+    bool IsMovingOnGround() const;
+    bool IsFalling() const;
+    bool IsCrouching() const;
+    // The input acceleration of the current step.
+    FVector GetCurrentAcceleration() const { return Acceleration; }
+    // The length of the current step's input (0 to 1), which scales the top speed.
+    float GetAnalogInputModifier() const { return AnalogInputModifier; }
+    // The velocity at the end of the last step.
+    FVector GetLastUpdateVelocity() const { return LastUpdateVelocity; }
+    float GetGravityZ() const;
+
+    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+    void SetUpdatedComponent(USceneComponent* NewUpdatedComponent) override;
+    void StopMovementImmediately() override;
+
+    // Replaces the velocity and throws the character into the air (ACharacter::LaunchCharacter).
+    void Launch(const FVector& LaunchVelocity);
+
+    // ---- Hooks, in the order a step calls them
+
+    // The top speed of the current mode (before the input's length scales it).
+    virtual float GetMaxSpeed() const;
+    virtual float GetMaxAcceleration() const;
+    // Updates Velocity for DeltaTime from Acceleration: see CharacterMovementVelocity.cpp.
+    virtual void CalcVelocity(float DeltaTime, float Friction, bool bFluid, float BrakingDeceleration);
+    // Before the mode's physics: crouches or stands up as bWantsToCrouch asks. A game's override does its own
+    // work and then calls this.
+    virtual void UpdateCharacterStateBeforeMovement(float DeltaSeconds);
+    // On the machine that receives a move: takes the wishes packed into its compressed flags.
+    virtual void UpdateFromCompressedFlags(uint8 Flags);
+    // Made on first use and kept; a game with its own saved move overrides it to make its own.
+    virtual FNetworkPredictionData_Client_Character* GetPredictionData_Client() const;
+
+    // ---- Crouching (the step calls them; game code sets bWantsToCrouch through the character)
+
+    bool CanCrouchInCurrentState() const;
+    // Shrinks the capsule to CrouchedHalfHeight with its bottom in place.
+    virtual void Crouch();
+    // Restores the class's standing capsule with its bottom in place, when there is room for it.
+    virtual void UnCrouch();
+
+    // ---- Floors
+
+    // Sweeps the capsule down from CapsuleLocation by MaxStepHeight + MaxFloorDist.
+    void FindFloor(const FVector& CapsuleLocation, FFindFloorResult& OutFloorResult) const;
+    // Whether the capsule can stand on what Hit met: a surface whose normal is walkable, or the edge of one (the
+    // contact normal of a capsule on an edge leans, so the surface just past the edge decides).
+    bool IsWalkableFloor(const FHitResult& Hit) const;
+    // Whether the contact normal itself is walkable.
+    bool IsWalkable(const FHitResult& Hit) const;
+
+protected:
+    // The movement step. Acceleration and AnalogInputModifier are this step's input.
+    virtual void PerformMovement(float DeltaSeconds);
+    // Runs the current mode's physics for the rest of the step.
+    void StartNewPhysics(float DeltaSeconds, int32 Iterations);
+    void PhysWalking(float DeltaSeconds, int32 Iterations);
+    void PhysFalling(float DeltaSeconds, int32 Iterations);
+    // The length of the next substep.
+    float GetSimulationTimeStep(float RemainingTime, int32 Iterations) const;
+
+    // ---- Velocity
+
+    // Slows Velocity by Friction × Velocity + BrakingDeceleration for DeltaTime, never past zero.
+    void ApplyVelocityBraking(float DeltaTime, float Friction, float BrakingDeceleration);
+    // The input acceleration in the ground plane, scaled by AirControl.
+    FVector GetFallingLateralAcceleration() const;
+
+    // ---- Walking
+
+    // Moves by the velocity for DeltaSeconds along the current floor, stepping up and sliding.
+    void MoveAlongFloor(const FVector& InVelocity, float DeltaSeconds);
+    // A horizontal Delta turned to run along a walkable ramp, keeping its horizontal part.
+    FVector ComputeGroundMovementDelta(const FVector& Delta, const FHitResult& RampHit) const;
+    bool CanStepUp(const FHitResult& Hit) const;
+    // Up by MaxStepHeight, along Delta, down onto what is there; undone (false) unless that is a walkable floor
+    // at most MaxStepHeight above the old one.
+    bool StepUp(const FVector& Delta, const FHitResult& Hit);
+    // Brings the capsule back between MinFloorDist and MaxFloorDist above CurrentFloor.
+    void AdjustFloorHeight();
+
+    // ---- Falling
+
+    bool IsValidLandingSpot(const FVector& CapsuleLocation, const FHitResult& Hit) const;
+    // Tells the character, turns to walking and goes on walking for the rest of the step.
+    void ProcessLanded(const FHitResult& Hit, float RemainingTime, int32 Iterations);
+    bool DoJump();
+
+    // ---- Moving the capsule
+
+    // A swept move that, when it starts inside something, first moves out and then tries once more.
+    bool SafeMoveUpdatedComponent(const FVector& Delta, FHitResult& OutHit);
+    // Moves the capsule out of what Hit says it starts inside (teleporting to the nearest free spot found).
+    bool ResolvePenetration(const FHitResult& Hit);
+    // Slides the rest of a blocked move (Time of it) along the surface; returns the share of Delta applied.
+    float SlideAlongSurface(const FVector& Delta, float Time, const FVector& Normal, FHitResult& Hit);
+    // Turns a slide that met a second surface along both (a crease) or along the second.
+    void TwoWallAdjust(FVector& Delta, const FHitResult& Hit, const FVector& OldHitNormal) const;
+    FVector ComputeSlideVector(const FVector& Delta, float Time, const FVector& Normal) const;
+    // A surface normal for sliding: on the ground, walls and ceilings that cannot be walked slide horizontally.
+    FVector GetSlideNormal(const FHitResult& Hit) const;
+
+    // ---- Collision queries of the capsule (its own channel and responses, ignoring its actor)
+
+    bool HasValidData() const;
+    bool IsCollisionEnabled() const;
+    FCollisionShape GetCapsuleShape() const;
+    FCollisionQueryParams GetQueryParams() const;
+    bool SweepCapsule(FHitResult& OutHit, const FVector& Start, const FVector& End, const FCollisionShape& Shape) const;
+    bool IsCapsuleBlockedAt(const FVector& Location, const FCollisionShape& Shape) const;
+    bool LineTrace(FHitResult& OutHit, const FVector& Start, const FVector& End) const;
+
+    EMovementMode MovementMode = MOVE_Walking;
+    FVector Acceleration = FVector::ZeroVector;
+    float AnalogInputModifier = 0.0f;
+    FVector LastUpdateVelocity = FVector::ZeroVector;
+    TObjectPtr<ACharacter> CharacterOwner;
+    TObjectPtr<UCapsuleComponent> UpdatedCapsule;
+    mutable TUniquePtr<FNetworkPredictionData_Client_Character> ClientPredictionData;
+};

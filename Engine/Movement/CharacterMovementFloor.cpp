@@ -1,0 +1,77 @@
+// Floors: finding what the capsule stands on, whether it can be walked on, and keeping the hover distance.
+#include "Core/MathUtility.h"
+#include "Movement/CharacterMovementComponent.h"
+#include "Physics/CapsuleComponent.h"
+
+namespace
+{
+// The edge probe: a short line down from just above an edge the capsule touches, this far past it (cm).
+constexpr double EdgeProbeInset = 0.5;
+constexpr double EdgeProbeHeight = 1.0;
+}
+
+bool UCharacterMovementComponent::IsWalkable(const FHitResult& Hit) const
+{
+    return Hit.IsValidBlockingHit() && Hit.Normal.Z >= WalkableFloorZ;
+}
+
+bool UCharacterMovementComponent::IsWalkableFloor(const FHitResult& Hit) const
+{
+    if (IsWalkable(Hit))
+    {
+        return true;
+    }
+    if (!Hit.IsValidBlockingHit() || Hit.Normal.Z <= UE_DOUBLE_KINDA_SMALL_NUMBER)
+    {
+        return false;
+    }
+    // The capsule's lower half rests on an edge: look at the surface just past it, away from the capsule.
+    const FVector PastEdge = FVector(-Hit.Normal.X, -Hit.Normal.Y, 0.0).GetSafeNormal() * EdgeProbeInset;
+    const FVector ProbeStart = Hit.ImpactPoint + PastEdge + FVector(0.0, 0.0, EdgeProbeHeight);
+    FHitResult Surface;
+    return LineTrace(Surface, ProbeStart, ProbeStart - FVector(0.0, 0.0, 2.0 * EdgeProbeHeight)) &&
+           IsWalkable(Surface);
+}
+
+void UCharacterMovementComponent::FindFloor(const FVector& CapsuleLocation, FFindFloorResult& OutFloorResult) const
+{
+    OutFloorResult.Clear();
+    if (!HasValidData())
+    {
+        return;
+    }
+    const double SweepDistance = MaxStepHeight + MaxFloorDist;
+    FHitResult Hit;
+    if (!SweepCapsule(Hit, CapsuleLocation, CapsuleLocation - FVector(0.0, 0.0, SweepDistance), GetCapsuleShape()))
+    {
+        return;
+    }
+    OutFloorResult.bBlockingHit = true;
+    OutFloorResult.HitResult = Hit;
+    if (Hit.bStartPenetrating)
+    {
+        // Sunk into the floor: walkable when the way out is up, and the hover adjustment lifts the capsule out.
+        OutFloorResult.FloorDist = -Hit.PenetrationDepth;
+        OutFloorResult.bWalkableFloor = Hit.Normal.Z >= WalkableFloorZ;
+        return;
+    }
+    OutFloorResult.FloorDist = Hit.Distance;
+    OutFloorResult.bWalkableFloor = IsWalkableFloor(Hit);
+}
+
+void UCharacterMovementComponent::AdjustFloorHeight()
+{
+    if (!CurrentFloor.IsWalkableFloor() || !IsCollisionEnabled())
+    {
+        return;
+    }
+    const double FloorDist = CurrentFloor.FloorDist;
+    if (FloorDist >= MinFloorDist && FloorDist <= MaxFloorDist)
+    {
+        return;
+    }
+    const double TargetFloorDist = 0.5 * (MinFloorDist + MaxFloorDist);
+    FHitResult Hit;
+    SafeMoveUpdatedComponent(FVector(0.0, 0.0, TargetFloorDist - FloorDist), Hit);
+    FindFloor(UpdatedCapsule->GetComponentLocation(), CurrentFloor);
+}

@@ -1,0 +1,83 @@
+// Saved character moves: recording, replaying the wishes, combining and the compressed flags.
+#include "Movement/CharacterPrediction.h"
+
+#include "Core/MathUtility.h"
+#include "Movement/Character.h"
+#include "Movement/CharacterMovementComponent.h"
+
+namespace
+{
+// Accelerations closer than this (cm/s²) count as the same input.
+constexpr double CombineAccelerationTolerance = 0.01;
+}
+
+void FSavedMove_Character::Clear()
+{
+    DeltaTime = 0.0f;
+    Acceleration = FVector::ZeroVector;
+    bPressedJump = false;
+    bWantsToCrouch = false;
+    StartLocation = FVector::ZeroVector;
+    StartVelocity = FVector::ZeroVector;
+    StartMovementMode = MOVE_None;
+}
+
+void FSavedMove_Character::SetMoveFor(ACharacter* Character, float InDeltaTime, const FVector& NewAccel)
+{
+    DeltaTime = InDeltaTime;
+    Acceleration = NewAccel;
+    if (Character == nullptr)
+    {
+        return;
+    }
+    bPressedJump = Character->bPressedJump;
+    StartLocation = Character->GetActorLocation();
+    if (const UCharacterMovementComponent* Movement = Character->GetCharacterMovement())
+    {
+        bWantsToCrouch = Movement->bWantsToCrouch;
+        StartVelocity = Movement->Velocity;
+        StartMovementMode = Movement->GetMovementMode();
+    }
+}
+
+void FSavedMove_Character::PrepMoveFor(ACharacter* Character)
+{
+    if (Character == nullptr)
+    {
+        return;
+    }
+    Character->bPressedJump = bPressedJump;
+    if (UCharacterMovementComponent* Movement = Character->GetCharacterMovement())
+    {
+        Movement->bWantsToCrouch = bWantsToCrouch;
+    }
+}
+
+bool FSavedMove_Character::CanCombineWith(const FSavedMovePtr& NewMove, ACharacter* Character, float MaxDelta) const
+{
+    (void)Character;
+    const FSavedMove_Character* Next = NewMove.Get();
+    return Next != nullptr && GetCompressedFlags() == Next->GetCompressedFlags() &&
+           StartMovementMode == Next->StartMovementMode &&
+           Acceleration.Equals(Next->Acceleration, CombineAccelerationTolerance) &&
+           DeltaTime + Next->DeltaTime <= MaxDelta;
+}
+
+uint8 FSavedMove_Character::GetCompressedFlags() const
+{
+    uint8 Flags = 0;
+    if (bPressedJump)
+    {
+        Flags |= FLAG_JumpPressed;
+    }
+    if (bWantsToCrouch)
+    {
+        Flags |= FLAG_WantsToCrouch;
+    }
+    return Flags;
+}
+
+FSavedMovePtr FNetworkPredictionData_Client_Character::AllocateNewMove()
+{
+    return MakeShared<FSavedMove_Character>();
+}

@@ -1,0 +1,63 @@
+// Saved character moves and the client's prediction data: what a predicting client keeps of each move.
+#pragma once
+
+#include "Core/CoreTypes.h"
+#include "Core/SharedPointer.h"
+#include "Core/Vector.h"
+#include "Movement/CharacterMovementTypes.h"
+
+class ACharacter;
+class FSavedMove_Character;
+
+using FSavedMovePtr = TSharedPtr<FSavedMove_Character>;
+
+// One movement step as the client made it: its inputs (time, acceleration, the wishes packed into the compressed
+// flags) and the state it started from. A game that sends more wishes subclasses it, and its prediction data
+// allocates the subclass.
+class FSavedMove_Character
+{
+public:
+    // The wishes a move carries in one byte. The custom flags are the game's.
+    enum ECompressedFlags : uint8
+    {
+        FLAG_JumpPressed = 0x01,
+        FLAG_WantsToCrouch = 0x02,
+        FLAG_Custom_0 = 0x10,
+        FLAG_Custom_1 = 0x20,
+    };
+
+    virtual ~FSavedMove_Character() = default;
+
+    // Back to an empty move.
+    virtual void Clear();
+    // Records the move Character is about to make: its inputs and the state it starts from.
+    virtual void SetMoveFor(ACharacter* Character, float InDeltaTime, const FVector& NewAccel);
+    // Puts the move's wishes back on Character before the move is replayed.
+    virtual void PrepMoveFor(ACharacter* Character);
+    // Whether NewMove, made right after this one, can be sent as part of it: the same wishes, nearly the same
+    // acceleration, the same starting mode, and no more than MaxDelta seconds together.
+    virtual bool CanCombineWith(const FSavedMovePtr& NewMove, ACharacter* Character, float MaxDelta) const;
+    virtual uint8 GetCompressedFlags() const;
+
+    float DeltaTime = 0.0f;
+    // The input acceleration of the move (the movement's maximum acceleration times the clamped input).
+    FVector Acceleration = FVector::ZeroVector;
+    bool bPressedJump = false;
+    bool bWantsToCrouch = false;
+    FVector StartLocation = FVector::ZeroVector;
+    FVector StartVelocity = FVector::ZeroVector;
+    EMovementMode StartMovementMode = MOVE_None;
+};
+
+// What the predicting client keeps for a character's movement. A game with its own saved move returns it from
+// AllocateNewMove.
+class FNetworkPredictionData_Client_Character
+{
+public:
+    virtual ~FNetworkPredictionData_Client_Character() = default;
+
+    virtual FSavedMovePtr AllocateNewMove();
+
+    // The longest stretch of time that moves may be combined into.
+    float MaxMoveDeltaTime = 0.125f;
+};
