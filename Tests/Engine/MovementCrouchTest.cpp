@@ -1,0 +1,115 @@
+// Crouching: the capsule shrinks and grows back with its bottom in place, the eye height follows, standing up
+// waits for room, and the crouched top speed applies.
+#include "MovementTestFixture.h"
+
+#include <gtest/gtest.h>
+
+// Crouches the way the game's player character does: 88 cm standing, 58 crouched, eyes at 74 and 44.
+class AMovementCrouchCharacter : public ACharacter
+{
+    GENERATED_BODY(AMovementCrouchCharacter, ACharacter)
+
+public:
+    AMovementCrouchCharacter()
+    {
+        BaseEyeHeight = 74.0f;
+        CrouchedEyeHeight = 44.0f;
+        GetCharacterMovement()->bCanCrouch = true;
+        GetCharacterMovement()->CrouchedHalfHeight = 58.0f;
+        GetCharacterMovement()->MaxWalkSpeed = 450.0f;
+        GetCharacterMovement()->MaxWalkSpeedCrouched = 220.0f;
+    }
+};
+
+TEST(MovementCrouch, CrouchesToItsCrouchedHeightAndBackWithItsFeetInPlace)
+{
+    FMovementTestWorld Test;
+    AMovementCrouchCharacter* Character = Test.SpawnCharacter<AMovementCrouchCharacter>(FVector(0, 0, 120));
+    Test.Step(30);
+    const UCapsuleComponent* Capsule = Character->GetCapsuleComponent();
+    const double StandingHalfHeight = Capsule->GetScaledCapsuleHalfHeight();
+    const double Feet = HeightAboveFloor(Character);
+    EXPECT_GT(StandingHalfHeight, 80.0);
+
+    Character->Crouch();
+    EXPECT_FALSE(Character->bIsCrouched) << "the movement crouches at its next step";
+    Test.Step();
+    EXPECT_TRUE(Character->bIsCrouched);
+    EXPECT_TRUE(Character->GetCharacterMovement()->IsCrouching());
+    EXPECT_NEAR(Capsule->GetScaledCapsuleHalfHeight(), 58.0, 0.5);
+    EXPECT_NEAR(HeightAboveFloor(Character), Feet, 1e-6);
+    EXPECT_FLOAT_EQ(Character->BaseEyeHeight, 44.0f);
+    EXPECT_FALSE(Character->CanJump()) << "no jumping while crouched";
+
+    Test.StepWithInput(Character, FVector(1, 0, 0), 120);
+    EXPECT_NEAR(HorizontalSpeed(Character), 220.0, 5.0);
+    EXPECT_TRUE(Character->bIsCrouched);
+
+    Character->UnCrouch();
+    Test.Step();
+    EXPECT_FALSE(Character->bIsCrouched);
+    EXPECT_NEAR(Capsule->GetScaledCapsuleHalfHeight(), StandingHalfHeight, 1e-6);
+    EXPECT_NEAR(HeightAboveFloor(Character), Feet, 1e-6);
+    EXPECT_FLOAT_EQ(Character->BaseEyeHeight, 74.0f);
+}
+
+TEST(MovementCrouch, ACharacterThatCannotCrouchStaysStanding)
+{
+    FMovementTestWorld Test;
+    ACharacter* Character = Test.SpawnCharacter(FVector(0, 0, 120));
+    Test.Step(5);
+    EXPECT_FALSE(Character->CanCrouch());
+    Character->Crouch();
+    Test.Step();
+    EXPECT_FALSE(Character->GetCharacterMovement()->bWantsToCrouch);
+    EXPECT_FALSE(Character->bIsCrouched);
+    EXPECT_FLOAT_EQ(Character->GetCapsuleComponent()->GetScaledCapsuleHalfHeight(), 88.0f);
+}
+
+TEST(MovementCrouch, StandsUpOnlyWhereThereIsRoom)
+{
+    FMovementTestWorld Test;
+    // A ceiling 130 cm up between x -100 and 100: room for the crouched capsule (118 cm), not the standing one.
+    Test.AddBox(FVector(0, 0, 180), FVector(100, 500, 50));
+    AMovementCrouchCharacter* Character = Test.SpawnCharacter<AMovementCrouchCharacter>(FVector(-300, 0, 120));
+    Test.Step(5);
+    Character->Crouch();
+    Test.Step();
+    Test.StepWithInput(Character, FVector(1, 0, 0), 80);
+    Test.Step(30);
+    ASSERT_GT(Character->GetActorLocation().X, -100.0 + 34.0);
+    ASSERT_LT(Character->GetActorLocation().X, 100.0 - 34.0);
+
+    Character->UnCrouch();
+    Test.Step(30);
+    EXPECT_TRUE(Character->bIsCrouched) << "no room under the ceiling";
+    EXPECT_NEAR(Character->GetCapsuleComponent()->GetScaledCapsuleHalfHeight(), 58.0, 1e-6);
+
+    bool bStoodUpUnderTheCeiling = false;
+    for (int32 Frame = 0; Frame < 90 && Character->bIsCrouched; ++Frame)
+    {
+        Test.StepWithInput(Character, FVector(1, 0, 0), 1);
+        bStoodUpUnderTheCeiling = !Character->bIsCrouched && Character->GetActorLocation().X < 100.0 + 34.0;
+    }
+    EXPECT_FALSE(Character->bIsCrouched) << "stands once out from under it";
+    EXPECT_FALSE(bStoodUpUnderTheCeiling);
+    EXPECT_NEAR(HeightAboveFloor(Character), 2.15, 0.25);
+}
+
+TEST(MovementCrouch, CrouchingInTheAirKeepsTheFeetInPlace)
+{
+    FMovementTestWorld Test;
+    AMovementCrouchCharacter* Character = Test.SpawnCharacter<AMovementCrouchCharacter>(FVector(0, 0, 1000));
+    Test.Step();
+    ASSERT_TRUE(Character->GetCharacterMovement()->IsFalling());
+    const double FeetBefore = HeightAboveFloor(Character);
+    const double FallPerFrame = -Character->GetCharacterMovement()->Velocity.Z / 60.0;
+    Character->Crouch();
+    Test.Step();
+    EXPECT_TRUE(Character->bIsCrouched);
+    EXPECT_LT(HeightAboveFloor(Character), FeetBefore) << "it went on falling";
+    EXPECT_GT(HeightAboveFloor(Character), FeetBefore - 2.0 * FallPerFrame - 1.0) << "from where its feet were";
+    Test.Step(120);
+    EXPECT_TRUE(Character->GetCharacterMovement()->IsMovingOnGround());
+    EXPECT_NEAR(HeightAboveFloor(Character), 2.15, 0.25);
+}
