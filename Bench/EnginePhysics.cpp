@@ -1,6 +1,13 @@
-// Line traces and sphere sweeps per second against the Foundry arena and against an arena of 5,000 boxes.
+// Line traces and sphere sweeps per second against the Foundry arena and against an arena of 5,000 boxes, in the
+// scene alone and through a world's queries.
+#include "Object/GarbageCollection.h"
+#include "Physics/BoxComponent.h"
+#include "Physics/CapsuleComponent.h"
 #include "Physics/CollisionProfile.h"
 #include "Physics/CollisionScene.h"
+#include "Physics/HitResult.h"
+#include "World/Level.h"
+#include "World/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,33 +37,41 @@ FCollisionBodyDesc BlockAll(const FCollisionShape& Shape, const FVector& Locatio
 struct FArena
 {
     FCollisionScene Scene;
+    // Every body in the order it was added.
+    std::vector<FCollisionBodyDesc> Bodies;
     std::vector<FCollisionBodyHandle> Capsules;
     std::mt19937 Random{1234};
     double SpreadCm;
 
     FArena(int32 CoverBoxes, double InSpreadCm) : SpreadCm(InSpreadCm)
     {
-        Scene.AddBody(BlockAll(FCollisionShape::MakeBox({100000, 100000, 50}), {0, 0, -50}));
-        Scene.AddBody(BlockAll(FCollisionShape::MakeBox({50, 10100, 1500}), {ArenaHalfSize + 50, 0, 1500}));
-        Scene.AddBody(BlockAll(FCollisionShape::MakeBox({50, 10100, 1500}), {-ArenaHalfSize - 50, 0, 1500}));
-        Scene.AddBody(BlockAll(FCollisionShape::MakeBox({10100, 50, 1500}), {0, ArenaHalfSize + 50, 1500}));
-        Scene.AddBody(BlockAll(FCollisionShape::MakeBox({10100, 50, 1500}), {0, -ArenaHalfSize - 50, 1500}));
+        Add(BlockAll(FCollisionShape::MakeBox({100000, 100000, 50}), {0, 0, -50}));
+        Add(BlockAll(FCollisionShape::MakeBox({50, 10100, 1500}), {ArenaHalfSize + 50, 0, 1500}));
+        Add(BlockAll(FCollisionShape::MakeBox({50, 10100, 1500}), {-ArenaHalfSize - 50, 0, 1500}));
+        Add(BlockAll(FCollisionShape::MakeBox({10100, 50, 1500}), {0, ArenaHalfSize + 50, 1500}));
+        Add(BlockAll(FCollisionShape::MakeBox({10100, 50, 1500}), {0, -ArenaHalfSize - 50, 1500}));
         for (int32 Index = 0; Index < CoverBoxes; ++Index)
         {
             const FVector Extent = Index % 2 == 0 ? FVector(100, 300, 100) : FVector(150, 50, 60);
-            Scene.AddBody(BlockAll(FCollisionShape::MakeBox(Extent), PointOnFloor(Extent.Z), Uniform(-3.2, 3.2)));
+            Add(BlockAll(FCollisionShape::MakeBox(Extent), PointOnFloor(Extent.Z), Uniform(-3.2, 3.2)));
         }
         for (int32 Index = 0; Index < 6; ++Index)
         {
             FCollisionBodyDesc Character = BlockAll(FCollisionShape::MakeCapsule(34, 88), PointOnFloor(90));
             Character.ObjectType = ECC_Pawn;
-            Capsules.push_back(Scene.AddBody(Character));
+            Capsules.push_back(Add(Character));
         }
-        Capsules.push_back(Scene.AddBody(BlockAll(FCollisionShape::MakeCapsule(250, 450), PointOnFloor(452))));
+        Capsules.push_back(Add(BlockAll(FCollisionShape::MakeCapsule(250, 450), PointOnFloor(452))));
         for (int32 Index = 0; Index < 5; ++Index)
         {
-            Capsules.push_back(Scene.AddBody(BlockAll(FCollisionShape::MakeCapsule(40, 90), PointOnFloor(92))));
+            Capsules.push_back(Add(BlockAll(FCollisionShape::MakeCapsule(40, 90), PointOnFloor(92))));
         }
+    }
+
+    FCollisionBodyHandle Add(const FCollisionBodyDesc& Desc)
+    {
+        Bodies.push_back(Desc);
+        return Scene.AddBody(Desc);
     }
 
     double Uniform(double Low, double High) { return std::uniform_real_distribution<double>(Low, High)(Random); }
@@ -76,6 +91,56 @@ struct FArena
             Result.emplace_back(Start, Start + Direction * Length);
         }
         return Result;
+    }
+};
+
+// The same arena made of actors with box and capsule components in a playing world, and a shooter the traces
+// ignore.
+struct FWorldArena
+{
+    UWorld* World = UWorld::CreateWorld(EWorldType::Game, FName("BenchPhysicsWorld"));
+    AActor* Shooter = nullptr;
+
+    explicit FWorldArena(const FArena& Arena)
+    {
+        World->PersistentLevel->bIsVisible = true;
+        World->InitializeActorsForPlay(FURL());
+        World->BeginPlay();
+        for (const FCollisionBodyDesc& Body : Arena.Bodies)
+        {
+            AddActor(Body);
+        }
+        Shooter = World->SpawnActor<AActor>();
+    }
+
+    ~FWorldArena()
+    {
+        World->DestroyWorld();
+        CollectGarbage();
+    }
+
+    void AddActor(const FCollisionBodyDesc& Body)
+    {
+        AActor* Actor = World->SpawnActor<AActor>();
+        UPrimitiveComponent* Component = nullptr;
+        if (Body.Shape.IsBox())
+        {
+            UBoxComponent* Box = NewObject<UBoxComponent>(Actor, FName("Box"));
+            Box->SetBoxExtent(Body.Shape.GetBox());
+            Component = Box;
+        }
+        else
+        {
+            UCapsuleComponent* Capsule = NewObject<UCapsuleComponent>(Actor, FName("Capsule"));
+            Capsule->SetCapsuleSize(static_cast<float>(Body.Shape.GetCapsuleRadius()),
+                                    static_cast<float>(Body.Shape.GetCapsuleHalfHeight()));
+            Component = Capsule;
+        }
+        Component->SetCollisionProfileName(FCollisionProfile::BlockAll_ProfileName());
+        Component->SetCollisionObjectType(Body.ObjectType);
+        Component->RegisterComponent();
+        Actor->SetRootComponent(Component);
+        Component->SetWorldLocationAndRotation(Body.Location, Body.Rotation);
     }
 };
 
@@ -117,6 +182,28 @@ void BM_SphereSweepLong(benchmark::State& State)
     RunTraces(State, Arena, FCollisionShape::MakeSphere(40), 8000);
 }
 
+// The rifle's shots as the weapon makes them: through the world, tagged, ignoring the shooter, reported with the
+// component and actor hit. The same shots as BM_LineTrace, so the two rates compare.
+void BM_WorldLineTrace(benchmark::State& State)
+{
+    FArena Arena(static_cast<int32>(State.range(0)), 100.0 * static_cast<double>(State.range(1)));
+    const std::vector<std::pair<FVector, FVector>> Shots = Arena.Shots(1024, 8000);
+    const FWorldArena WorldArena(Arena);
+    const FCollisionQueryParams Params(FName("HCWeaponTrace"), true, WorldArena.Shooter);
+    size_t Next = 0;
+    int64 Hits = 0;
+    for (auto _ : State)
+    {
+        const auto& [Start, End] = Shots[Next];
+        Next = (Next + 1) % Shots.size();
+        FHitResult Hit;
+        Hits += WorldArena.World->LineTraceSingleByChannel(Hit, Start, End, ECC_Visibility, Params) ? 1 : 0;
+        benchmark::DoNotOptimize(Hit);
+    }
+    State.SetItemsProcessed(State.iterations());
+    State.counters["hit_fraction"] = static_cast<double>(Hits) / static_cast<double>(State.iterations());
+}
+
 // Twelve capsules taking one frame's step each (a few centimetres, now and then leaving their margin).
 void BM_MoveCapsules(benchmark::State& State)
 {
@@ -148,6 +235,7 @@ void ArenaSizes(benchmark::internal::Benchmark* Benchmark)
 }
 
 BENCHMARK(BM_LineTrace)->Apply(ArenaSizes);
+BENCHMARK(BM_WorldLineTrace)->Apply(ArenaSizes);
 BENCHMARK(BM_SphereSweepShort)->Apply(ArenaSizes);
 BENCHMARK(BM_SphereSweepLong)->Apply(ArenaSizes);
 BENCHMARK(BM_MoveCapsules)->Apply(ArenaSizes);
