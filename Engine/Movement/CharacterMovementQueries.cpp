@@ -19,7 +19,8 @@ FCollisionShape UCharacterMovementComponent::GetCapsuleShape() const
 
 FCollisionQueryParams UCharacterMovementComponent::GetQueryParams() const
 {
-    return FCollisionQueryParams(FName("CharacterMovement"), false, CharacterOwner.Get());
+    static const FName TraceTag("CharacterMovement");
+    return FCollisionQueryParams(TraceTag, false, CharacterOwner.Get());
 }
 
 bool UCharacterMovementComponent::SweepCapsule(FHitResult& OutHit, const FVector& Start, const FVector& End,
