@@ -55,8 +55,9 @@ struct FCollisionSceneOverlap
 // Queries meet the bodies whose collision includes queries, that the params do not ignore and to which the filter
 // gives a response other than ignore. Single queries and tests see blocking bodies only and return the nearest
 // (a start inside a body is nearest of all); bodies met at the same time are ordered by their slot, which the
-// order of adds and removes decides, so results never depend on the tree's shape. A refused query (an end that is not finite, a length under 1e-4 cm,
-// a box as the swept shape) meets nothing. Changes are seen by the next query at once.
+// order of adds and removes decides, so results never depend on the tree's shape. A refused query (an end that is
+// not finite, a length under 1e-4 cm, a box as the swept shape) meets nothing. Changes are seen by the next query
+// at once.
 class FCollisionScene
 {
 public:

@@ -137,11 +137,6 @@ FCollisionScene* UPrimitiveComponent::GetBodyScene() const
 void UPrimitiveComponent::OnRegister()
 {
     Super::OnRegister();
-    CreateBody();
-}
-
-void UPrimitiveComponent::CreateBody()
-{
     UWorld* World = GetWorld();
     if (World != nullptr && !Body.IsSet() && !GetCollisionShape().IsLine())
     {
@@ -172,21 +167,9 @@ void UPrimitiveComponent::DestroyBody()
 
 void UPrimitiveComponent::UpdateCollisionShape()
 {
-    const FCollisionShape Shape = GetCollisionShape();
     if (FCollisionScene* Scene = GetBodyScene())
     {
-        if (Shape.IsLine())
-        {
-            DestroyBody();
-        }
-        else
-        {
-            Scene->SetBodyShape(Body, Shape);
-        }
-    }
-    else if (IsRegistered())
-    {
-        CreateBody();
+        Scene->SetBodyShape(Body, GetCollisionShape());
     }
 }
 

@@ -63,15 +63,13 @@ protected:
     bool MoveComponentImpl(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit,
                            ETeleportType Teleport) override;
 
-    // For subclasses: the size of the shape changed.
+    // For subclasses: the size of the shape changed (a component that registered without a shape keeps none).
     void UpdateCollisionShape();
 
 private:
     FCollisionBodyDesc MakeBodyDesc();
     // The scene that holds the body; null when the component has none.
     FCollisionScene* GetBodyScene() const;
-    // A registered component with a shape enters its world's scene (made with the first body).
-    void CreateBody();
     void DestroyBody();
     // A setting changed on its own: the profile no longer describes the component.
     void OnCustomSetting();
