@@ -115,7 +115,8 @@ TEST(PhysicsSpawnPlacement, AdjustedSpawnsShareOutACrowdedPointAndSpawnAnywayWhe
 
     // Inside a block far larger than every ring, it spawns where it was asked.
     Test.AddBox(FVector(0, 5000, 100), FVector(1000, 1000, 100));
-    const AActor* Buried = Test.Spawn<APhysicsTestPawnCapsule>(FVector(0, 5000, 100), FRotator::ZeroRotator, Parameters);
+    const AActor* Buried =
+        Test.Spawn<APhysicsTestPawnCapsule>(FVector(0, 5000, 100), FRotator::ZeroRotator, Parameters);
     ASSERT_NE(Buried, nullptr);
     EXPECT_EQ(Buried->GetActorLocation(), FVector(0, 5000, 100));
 }

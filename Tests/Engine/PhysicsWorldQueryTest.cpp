@@ -149,8 +149,10 @@ namespace
 // profile and a "BlockAll" box. Every face the trace meets lies 20 cm before the thing's centre.
 struct FProfileRow : FPhysicsTestWorld
 {
-    AActor* Overlapping = AddBox(FVector(520, 5000, 100), FVector(20, 100, 100), FCollisionProfile::OverlapAll_ProfileName());
-    AActor* Switched = AddBox(FVector(1020, 5000, 100), FVector(20, 100, 100), FCollisionProfile::NoCollision_ProfileName());
+    AActor* Overlapping =
+        AddBox(FVector(520, 5000, 100), FVector(20, 100, 100), FCollisionProfile::OverlapAll_ProfileName());
+    AActor* Switched =
+        AddBox(FVector(1020, 5000, 100), FVector(20, 100, 100), FCollisionProfile::NoCollision_ProfileName());
     APhysicsTestCapsule* Pawn = SpawnAlways<APhysicsTestCapsule>(FVector(1534, 5000, 100));
     AActor* Blocking = AddBox(FVector(2020, 5000, 100), FVector(20, 100, 100));
 
@@ -278,7 +280,8 @@ TEST(PhysicsWorldQuery, OverlapsReportEachComponentAndWhetherItBlocks)
     // the centre touches at most), a trigger box and a switched-off box.
     APhysicsTestCapsule* Near = Test.SpawnAlways<APhysicsTestCapsule>(FVector(500, 0, 0));
     APhysicsTestCapsule* Far = Test.SpawnAlways<APhysicsTestCapsule>(FVector(0, 934, 0));
-    AActor* Trigger = Test.AddBox(FVector(0, -800, 0), FVector(200, 200, 200), FCollisionProfile::OverlapAll_ProfileName());
+    AActor* Trigger =
+        Test.AddBox(FVector(0, -800, 0), FVector(200, 200, 200), FCollisionProfile::OverlapAll_ProfileName());
     Test.AddBox(FVector(-500, 0, 0), FVector(50), FCollisionProfile::NoCollision_ProfileName());
     UCapsuleComponent* Second = NewObject<UCapsuleComponent>(Near, FName("Second"));
     Second->SetCollisionProfileName(FCollisionProfile::BlockAll_ProfileName());
@@ -287,7 +290,8 @@ TEST(PhysicsWorldQuery, OverlapsReportEachComponentAndWhetherItBlocks)
 
     TArray<FOverlapResult> Overlaps;
     EXPECT_TRUE(Test.World->OverlapMultiByChannel(Overlaps, FVector::ZeroVector, FQuat::Identity, ECC_Pawn,
-                                                  FCollisionShape::MakeSphere(900), FCollisionQueryParams(FName("HCRallyPulse"))));
+                                                  FCollisionShape::MakeSphere(900),
+                                                  FCollisionQueryParams(FName("HCRallyPulse"))));
     ASSERT_EQ(Overlaps.Num(), 3);
     int32 Blocking = 0;
     for (const FOverlapResult& Overlap : Overlaps)
@@ -298,7 +302,8 @@ TEST(PhysicsWorldQuery, OverlapsReportEachComponentAndWhetherItBlocks)
         Blocking += Overlap.bBlockingHit ? 1 : 0;
     }
     EXPECT_EQ(Blocking, 2) << "both of the near ally's components";
-    EXPECT_TRUE(Overlaps.ContainsByPredicate([&](const FOverlapResult& Overlap) { return Overlap.GetActor() == Trigger; }));
+    EXPECT_TRUE(
+        Overlaps.ContainsByPredicate([&](const FOverlapResult& Overlap) { return Overlap.GetActor() == Trigger; }));
     EXPECT_TRUE(Test.World->OverlapBlockingTestByChannel(FVector::ZeroVector, FQuat::Identity, ECC_Pawn,
                                                          FCollisionShape::MakeSphere(900)));
     EXPECT_FALSE(Test.World->OverlapBlockingTestByChannel(FVector(0, -800, 0), FQuat::Identity, ECC_Pawn,
