@@ -49,7 +49,7 @@ bool ACharacter::CanJump() const
 bool ACharacter::CanCrouch() const
 {
     const UCharacterMovementComponent* Movement = CharacterMovement.Get();
-    return !bIsCrouched && Movement != nullptr && Movement->bCanCrouch && CapsuleComponent.Get() != nullptr;
+    return Movement != nullptr && Movement->bCanCrouch && CapsuleComponent.Get() != nullptr;
 }
 
 void ACharacter::Crouch()

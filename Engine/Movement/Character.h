@@ -47,9 +47,11 @@ public:
     float CrouchedEyeHeight = 32.0f;
     // Whether the capsule is crouched now (the movement sets it).
     bool bIsCrouched = false;
-    // Asks the movement to crouch (when the movement allows crouching) or to stand up at its next step.
+    // Asks the movement to crouch (when the character can crouch) or to stand up, at its next step. A crouch
+    // asked for again while the capsule still waits for room to stand up keeps it crouched.
     virtual void Crouch();
     virtual void UnCrouch();
+    // Whether the character crouches at all: its movement allows crouching and it has a capsule.
     virtual bool CanCrouch() const;
     // Called by the movement when the capsule has shrunk or grown back; HalfHeightAdjust is the change of the
     // unscaled half height, ScaledHalfHeightAdjust of the scaled one. The base switches the eye height.

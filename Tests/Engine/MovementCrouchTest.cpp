@@ -96,6 +96,24 @@ TEST(MovementCrouch, StandsUpOnlyWhereThereIsRoom)
     EXPECT_NEAR(HeightAboveFloor(Character), 2.15, 0.25);
 }
 
+TEST(MovementCrouch, ACrouchAskedForAgainWhileWaitingForRoomHolds)
+{
+    FMovementTestWorld Test;
+    Test.AddBox(FVector(0, 0, 180), FVector(100, 500, 50));
+    AMovementCrouchCharacter* Character = Test.SpawnCharacter<AMovementCrouchCharacter>(FVector(-300, 0, 120));
+    Test.Step(5);
+    Character->Crouch();
+    Test.StepWithInput(Character, FVector(1, 0, 0), 80);
+    Test.Step(30);
+    Character->UnCrouch();
+    Test.Step(5);
+    ASSERT_TRUE(Character->bIsCrouched);
+    Character->Crouch();
+    Test.StepWithInput(Character, FVector(1, 0, 0), 90);
+    EXPECT_GT(Character->GetActorLocation().X, 100.0 + 34.0) << "out from under the ceiling";
+    EXPECT_TRUE(Character->bIsCrouched) << "and still crouched, as asked";
+}
+
 TEST(MovementCrouch, CrouchingInTheAirKeepsTheFeetInPlace)
 {
     FMovementTestWorld Test;
