@@ -96,14 +96,20 @@ public:
 
     // ---- Hooks, in the order a step calls them
 
-    // The top speed of the current mode (before the input's length scales it).
-    virtual float GetMaxSpeed() const;
+    // Scales the step's input (clamped to length 1) into its acceleration.
     virtual float GetMaxAcceleration() const;
-    // Updates Velocity for DeltaTime from Acceleration: see CharacterMovementVelocity.cpp.
-    virtual void CalcVelocity(float DeltaTime, float Friction, bool bFluid, float BrakingDeceleration);
     // Before the mode's physics: crouches or stands up as bWantsToCrouch asks. A game's override does its own
     // work and then calls this.
     virtual void UpdateCharacterStateBeforeMovement(float DeltaSeconds);
+    // Updates Velocity for DeltaTime from Acceleration. With acceleration and not above the top speed, the
+    // velocity turns toward the acceleration's direction by min(DeltaTime × Friction, 1) of the way, gains
+    // Acceleration × DeltaTime and is clamped to the top speed. Without acceleration, or above the top speed, it
+    // brakes by Friction × BrakingFrictionFactor × its size + BrakingDeceleration, never past zero; braked from
+    // above the top speed while accelerating along it, it stops at the top speed, and it never speeds up past
+    // it. The top speed is GetMaxSpeed() scaled by the input's length. bFluid adds Friction as drag.
+    virtual void CalcVelocity(float DeltaTime, float Friction, bool bFluid, float BrakingDeceleration);
+    // The top speed of the current mode, before the input's length scales it.
+    virtual float GetMaxSpeed() const;
     // On the machine that receives a move: takes the wishes packed into its compressed flags.
     virtual void UpdateFromCompressedFlags(uint8 Flags);
     // Made on first use and kept; a game with its own saved move overrides it to make its own.

@@ -2,11 +2,6 @@
 #include "Core/MathUtility.h"
 #include "Movement/CharacterMovementComponent.h"
 
-// With acceleration and not above the top speed: the velocity turns toward the acceleration's direction by
-// min(DeltaTime × Friction, 1) of the way, then gains Acceleration × DeltaTime and is clamped to the top speed.
-// Without acceleration, or above the top speed: braking (Friction × BrakingFrictionFactor); a velocity braked
-// from above the top speed while accelerating along it stops at the top speed, and one above it never speeds
-// up. The top speed is GetMaxSpeed() scaled by the input's length.
 void UCharacterMovementComponent::CalcVelocity(float DeltaTime, float Friction, bool bFluid, float BrakingDeceleration)
 {
     if (!(DeltaTime > 0.0f))
@@ -31,8 +26,8 @@ void UCharacterMovementComponent::CalcVelocity(float DeltaTime, float Friction, 
     else
     {
         const double Speed = Velocity.Size();
-        const FVector AccelerationDirection = Acceleration.GetSafeNormal();
-        Velocity -= (Velocity - AccelerationDirection * Speed) * FMath::Min(static_cast<double>(DeltaTime) * Friction, 1.0);
+        const double TurnShare = FMath::Min(static_cast<double>(DeltaTime) * Friction, 1.0);
+        Velocity -= (Velocity - Acceleration.GetSafeNormal() * Speed) * TurnShare;
     }
 
     if (bFluid)

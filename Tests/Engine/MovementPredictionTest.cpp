@@ -43,7 +43,8 @@ public:
     void SetMoveFor(ACharacter* Character, float InDeltaTime, const FVector& NewAccel) override
     {
         FSavedMove_Character::SetMoveFor(Character, InDeltaTime, NewAccel);
-        bSavedWantsToSprint = static_cast<UMovementSprintingMovement*>(Character->GetCharacterMovement())->bWantsToSprint;
+        const auto* Movement = static_cast<UMovementSprintingMovement*>(Character->GetCharacterMovement());
+        bSavedWantsToSprint = Movement->bWantsToSprint;
     }
     uint8 GetCompressedFlags() const override
     {
