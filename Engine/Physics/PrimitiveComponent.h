@@ -55,11 +55,11 @@ protected:
     // With bSweep, the component's own shape sweeps from where it stands toward the target, ignoring its own
     // actor, and stops where it first touches a blocking body, which fills OutHit. Returns false when the sweep
     // is blocked before the component moved at all. A component that starts inside a body may move out of it or
-    // along it (a delta that does not point into the body's exit normal), and is then blocked only by what lies
-    // beyond; a move deeper into it is blocked at once with a start-penetrating hit. Without bSweep, without a
-    // body, with query collision off, or for a delta under 1e-4 cm, the component moves there unchecked.
-    // NewRotation applies in every case. Teleporting differs from moving only for simulated physics, which there
-    // is none of here.
+    // along it (a delta at no more than 90 degrees from the hit's exit normal), and is then blocked only by what
+    // lies beyond; a move deeper into it is blocked at once by a start-penetrating hit whose normal and depth say
+    // the way out. Without bSweep, without a body, with query collision off, or for a delta under 1e-4 cm, the
+    // component moves there unchecked; boxes are never swept. NewRotation applies in every case. Teleporting
+    // differs from moving only for simulated physics, which there is none of here.
     bool MoveComponentImpl(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit,
                            ETeleportType Teleport) override;
 
