@@ -20,8 +20,15 @@ void UCharacterMovementComponent::PhysWalking(float DeltaSeconds, int32 Iteratio
         const float TimeTick = GetSimulationTimeStep(RemainingTime, Iterations);
         RemainingTime -= TimeTick;
 
-        // What is under the capsule now: something may have moved it, or the floor, since the last step.
+        // What is under the capsule now: something may have moved it, or the floor, since the last step. A
+        // capsule that starts inside something other than its floor (another pawn put on the same spot) first
+        // moves out of it.
         FindFloor(UpdatedCapsule->GetComponentLocation(), CurrentFloor);
+        if (CurrentFloor.HitResult.bStartPenetrating && !CurrentFloor.bWalkableFloor &&
+            ResolvePenetration(CurrentFloor.HitResult))
+        {
+            FindFloor(UpdatedCapsule->GetComponentLocation(), CurrentFloor);
+        }
         if (!CurrentFloor.IsWalkableFloor())
         {
             SetMovementMode(MOVE_Falling);

@@ -76,6 +76,20 @@ TEST(MovementCollision, WalksRoundAPawnItMeetsOffCentre)
     EXPECT_LT(Walker->GetActorLocation().Y, 25.0 - 68.0 + 10.0);
 }
 
+TEST(MovementCollision, CharactersSpawnedOnTheSameSpotMoveApart)
+{
+    FMovementTestWorld Test;
+    ACharacter* First = SpawnWalker(Test, FVector(0, 0, 120));
+    ACharacter* Second = SpawnWalker(Test, FVector(10, 0, 120));
+    Test.Step(10);
+    EXPECT_GE(FVector::Dist2D(First->GetActorLocation(), Second->GetActorLocation()), 68.0 - 1e-3);
+    for (ACharacter* Character : {First, Second})
+    {
+        EXPECT_TRUE(Character->GetCharacterMovement()->IsMovingOnGround());
+        EXPECT_NEAR(HeightAboveFloor(Character), 2.15, 0.25);
+    }
+}
+
 TEST(MovementCollision, ACharacterWithoutCollisionStaysWhereItIs)
 {
     FMovementTestWorld Test;
