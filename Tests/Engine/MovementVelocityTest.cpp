@@ -135,6 +135,15 @@ TEST(MovementVelocity, WalkingReachesTheTopSpeedAndStopsWithoutInput)
     Test.Step(30);
     EXPECT_LT(HorizontalSpeed(Character), 1.0);
     EXPECT_TRUE(Character->GetCharacterMovement()->GetLastUpdateVelocity().IsZero());
+
+    Test.StepWithInput(Character, FVector(1, 0, 0), 30);
+    ASSERT_GT(Character->GetVelocity().Size2D(), 400.0) << "the pawn reports its movement's velocity";
+    Character->GetCharacterMovement()->StopMovementImmediately();
+    EXPECT_TRUE(Character->GetVelocity().IsZero());
+    EXPECT_TRUE(Character->GetCharacterMovement()->GetLastUpdateVelocity().IsZero());
+    const FVector StoppedAt = Character->GetActorLocation();
+    Test.Step();
+    EXPECT_EQ(Character->GetActorLocation(), StoppedAt);
 }
 
 TEST(MovementVelocity, AnalogInputScalesTheTopSpeed)
