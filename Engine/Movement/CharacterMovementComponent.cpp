@@ -8,8 +8,6 @@
 namespace
 {
 constexpr float DefaultGravityZ = -980.0f;
-// Steps and substeps shorter than this are not simulated.
-constexpr float MinTickTime = 1e-6f;
 }
 
 UCharacterMovementComponent::UCharacterMovementComponent()

@@ -134,6 +134,9 @@ public:
     bool IsWalkable(const FHitResult& Hit) const;
 
 protected:
+    // Steps and substeps shorter than this (s) are not simulated.
+    static constexpr float MinTickTime = 1e-6f;
+
     // The movement step. Acceleration and AnalogInputModifier are this step's input.
     virtual void PerformMovement(float DeltaSeconds);
     // Runs the current mode's physics for the rest of the step.

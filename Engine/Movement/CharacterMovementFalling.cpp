@@ -7,7 +7,7 @@
 void UCharacterMovementComponent::PhysFalling(float DeltaSeconds, int32 Iterations)
 {
     float RemainingTime = DeltaSeconds;
-    while (RemainingTime >= 1e-6f && Iterations < MaxSimulationIterations && MovementMode == MOVE_Falling &&
+    while (RemainingTime >= MinTickTime && Iterations < MaxSimulationIterations && MovementMode == MOVE_Falling &&
            IsCollisionEnabled())
     {
         ++Iterations;

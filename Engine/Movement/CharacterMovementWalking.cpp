@@ -13,7 +13,7 @@ constexpr double StepHeightTolerance = 0.01;
 void UCharacterMovementComponent::PhysWalking(float DeltaSeconds, int32 Iterations)
 {
     float RemainingTime = DeltaSeconds;
-    while (RemainingTime >= 1e-6f && Iterations < MaxSimulationIterations && MovementMode == MOVE_Walking &&
+    while (RemainingTime >= MinTickTime && Iterations < MaxSimulationIterations && MovementMode == MOVE_Walking &&
            IsCollisionEnabled())
     {
         ++Iterations;
