@@ -21,7 +21,7 @@ struct FScalableFloat
     float Value = 0.0f;
 };
 
-// A magnitude the caller sets on the spec under a data tag.
+// A magnitude the caller sets under a data tag when it prepares an effect.
 struct FSetByCallerFloat
 {
     FGameplayTag DataTag;
