@@ -1,3 +1,4 @@
+// The frame loop: map opening, frame timing, first-frame commands and the exit conditions.
 #include "Launch/EngineLoop.h"
 
 #include "Console/ConsoleManager.h"

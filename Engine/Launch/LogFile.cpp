@@ -1,3 +1,4 @@
+// Writing log lines to the log file.
 #include "Launch/LogFile.h"
 
 #include "Core/FileManager.h"

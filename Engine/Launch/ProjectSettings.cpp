@@ -1,3 +1,4 @@
+// Reading Config/Halcrest.json.
 #include "Launch/ProjectSettings.h"
 
 #include "Core/FileHelper.h"

@@ -1,3 +1,4 @@
+// The three hc. console variables, registered at start-up.
 #include "HCConsoleVariables.h"
 
 TAutoConsoleVariable<int32> CVarHCDebugTracers(

@@ -1,3 +1,4 @@
+// The core library version function.
 #include "HCCoreLibrary.h"
 
 int32 UHCCoreLibrary::GetCoreVersion()
