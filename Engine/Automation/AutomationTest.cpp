@@ -98,36 +98,31 @@ bool FAutomationTestBase::TestEqual(const TCHAR* What, const FColor& Actual, con
 bool FAutomationTestBase::TestEqual(const TCHAR* What, const FLinearColor& Actual, const FLinearColor& Expected,
                                    float Tolerance)
 {
-    if (Actual.Equals(Expected, Tolerance))
-    {
-        return true;
-    }
-    AddError(FString::Printf("Expected '%s' to be %s, but it was %s within tolerance %.6f.", What,
-                             *Expected.ToString(), *Actual.ToString(), Tolerance));
-    return false;
+    return TestEqualWithin(What, Actual, Expected, Tolerance);
 }
 
 bool FAutomationTestBase::TestEqual(const TCHAR* What, const FVector& Actual, const FVector& Expected,
                                    double Tolerance)
 {
-    if (Actual.Equals(Expected, Tolerance))
-    {
-        return true;
-    }
-    AddError(FString::Printf("Expected '%s' to be %s, but it was %s within tolerance %.6f.", What,
-                             *Expected.ToString(), *Actual.ToString(), Tolerance));
-    return false;
+    return TestEqualWithin(What, Actual, Expected, Tolerance);
 }
 
 bool FAutomationTestBase::TestEqual(const TCHAR* What, const FRotator& Actual, const FRotator& Expected,
                                    double Tolerance)
+{
+    return TestEqualWithin(What, Actual, Expected, Tolerance);
+}
+
+template <typename ValueType, typename ToleranceType>
+bool FAutomationTestBase::TestEqualWithin(const TCHAR* What, const ValueType& Actual, const ValueType& Expected,
+                                          ToleranceType Tolerance)
 {
     if (Actual.Equals(Expected, Tolerance))
     {
         return true;
     }
     AddError(FString::Printf("Expected '%s' to be %s, but it was %s within tolerance %.6f.", What,
-                             *Expected.ToString(), *Actual.ToString(), Tolerance));
+                             *Expected.ToString(), *Actual.ToString(), static_cast<double>(Tolerance)));
     return false;
 }
 

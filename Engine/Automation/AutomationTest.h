@@ -126,6 +126,11 @@ public:
     void ClearExecutionInfo();
 
 private:
+    // Equality of a value type with Equals(Other, Tolerance) and ToString().
+    template <typename ValueType, typename ToleranceType>
+    bool TestEqualWithin(const TCHAR* What, const ValueType& Actual, const ValueType& Expected,
+                         ToleranceType Tolerance);
+
     template <typename T>
     static auto ToInteger(T Value)
     {
