@@ -1,0 +1,74 @@
+// AHCPlayerCharacter: the one pawn class of the game (human, bots, scenarios) with its per-player components.
+#pragma once
+
+#include "Abilities/AbilitySystemInterface.h"
+#include "Core/Name.h"
+#include "Core/Vector2D.h"
+#include "Movement/Character.h"
+#include "Object/ObjectPtr.h"
+
+class UAbilitySystemComponent;
+class UCameraComponent;
+class UHCDpsMeter;
+class UHCMovementComponent;
+class UHCRewindComponent;
+class UHCVitalsComponent;
+class UHCWeaponComponent;
+class UStaticMeshComponent;
+
+// A character with the sprint-and-slide movement, a first-person camera and a cylinder body coloured by team.
+UCLASS(config = Game)
+class AHCPlayerCharacter : public ACharacter, public IAbilitySystemInterface
+{
+    GENERATED_BODY(AHCPlayerCharacter, ACharacter)
+
+public:
+    AHCPlayerCharacter();
+
+    UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
+    UHCDpsMeter* GetDpsMeter() const;
+    // The character movement as the game's movement class; null when it is another class.
+    UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
+    UHCMovementComponent* GetHCMovement() const;
+    UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
+    UHCVitalsComponent* GetVitals() const;
+    UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
+    UHCWeaponComponent* GetWeapon() const;
+
+    UAbilitySystemComponent* GetAbilitySystemComponent() const override;
+
+    // Colours the body by the vitals' team: 1 blue, 2 red, anything else (or no vitals) green.
+    void ApplyBodyColor();
+    // Switches the weapon to the preset named Id ("smg", "cannon", anything else the assault rifle).
+    void EquipWeaponByName(FName Id);
+    // Starts or stops firing the weapon.
+    void SetFiring(bool bFiring);
+    // Sets the movement's sprint wish.
+    void SetSprinting(bool bSprinting);
+    // What the crouch key does: sets the movement's slide wish, then crouches (held) or stands up (released).
+    void SetCrouchHeld(bool bHeld);
+    // What the move action does: Y along the actor's forward vector, then X along its right vector.
+    void ApplyMoveInput(const FVector2D& MoveValue);
+
+protected:
+    void BeginPlay() override;
+
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UCameraComponent> FirstPersonCamera;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCWeaponComponent> Weapon;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UAbilitySystemComponent> AbilitySystem;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCVitalsComponent> Vitals;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCDpsMeter> DpsMeter;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCRewindComponent> Rewind;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UStaticMeshComponent> BodyMesh;
+
+private:
+    // Gives the weapon the network-test rifle (the "HCNetTest" switch).
+    void ApplyNetTestWeapon();
+};
