@@ -1,6 +1,7 @@
 // UHCAttributeSet: a combatant's health, shield and resist as ability-system attributes, and the damage step.
 #pragma once
 
+#include "Abilities/AbilitySystemComponent.h"
 #include "Abilities/AttributeSet.h"
 #include "Core/Delegate.h"
 #include "HalcrestCore/Vitals.h"
