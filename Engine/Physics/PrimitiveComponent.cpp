@@ -167,9 +167,20 @@ void UPrimitiveComponent::DestroyBody()
 
 void UPrimitiveComponent::UpdateCollisionShape()
 {
-    if (FCollisionScene* Scene = GetBodyScene())
+    const FCollisionShape Shape = GetCollisionShape();
+    FCollisionScene* Scene = GetBodyScene();
+    UWorld* World = GetWorld();
+    if (Scene != nullptr && Shape.IsLine())
     {
-        Scene->SetBodyShape(Body, GetCollisionShape());
+        DestroyBody();
+    }
+    else if (Scene != nullptr)
+    {
+        Scene->SetBodyShape(Body, Shape);
+    }
+    else if (IsRegistered() && World != nullptr && !Shape.IsLine())
+    {
+        Body = World->GetOrCreateCollisionScene().AddBody(MakeBodyDesc());
     }
 }
 

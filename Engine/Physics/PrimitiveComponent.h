@@ -63,7 +63,8 @@ protected:
     bool MoveComponentImpl(const FVector& Delta, const FQuat& NewRotation, bool bSweep, FHitResult* OutHit,
                            ETeleportType Teleport) override;
 
-    // For subclasses: the size of the shape changed (a component that registered without a shape keeps none).
+    // For subclasses: the shape changed. A registered component gains a body when it gets a shape and loses it
+    // when it has none any more.
     void UpdateCollisionShape();
 
 private:
