@@ -1,0 +1,22 @@
+// UMaterial: a base material that declares its parameters with their default values.
+#pragma once
+
+#include "Core/Map.h"
+#include "Render/MaterialInterface.h"
+
+class UMaterial : public UMaterialInterface
+{
+    GENERATED_BODY(UMaterial, UMaterialInterface)
+
+public:
+    // Declares a parameter (or changes its default): what the material reads when no instance sets it.
+    void SetVectorParameterDefault(FName ParameterName, const FLinearColor& DefaultValue);
+    void SetScalarParameterDefault(FName ParameterName, float DefaultValue);
+
+    bool GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const override;
+    bool GetScalarParameterValue(FName ParameterName, float& OutValue) const override;
+
+private:
+    TMap<FName, FLinearColor> VectorParameters;
+    TMap<FName, float> ScalarParameters;
+};
