@@ -35,10 +35,10 @@ public:
 
     void SetCastShadow(bool bNewCastShadow) { bCastShadow = bNewCastShadow; }
     bool GetCastShadow() const { return bCastShadow; }
-    // Hidden from the view of the component's owner (and of what the owner owns in turn).
+    // Hidden in the views of the component's owner.
     void SetOwnerNoSee(bool bNewOwnerNoSee) { bOwnerNoSee = bNewOwnerNoSee; }
     bool GetOwnerNoSee() const { return bOwnerNoSee; }
-    // Seen only in the view of the component's owner.
+    // Seen only in the views of the component's owner.
     void SetOnlyOwnerSee(bool bNewOnlyOwnerSee) { bOnlyOwnerSee = bNewOnlyOwnerSee; }
     bool GetOnlyOwnerSee() const { return bOnlyOwnerSee; }
     // Kept as set; the collision scene raises no overlap events.

@@ -218,7 +218,8 @@ TEST(StaticMeshComponent, TracesMeetTheMeshOnlyWhileItCollides)
     };
     const FCase Cases[] = {
         {"as made (NoCollision)", [](UStaticMeshComponent*) {}, "Capsule", 960.0},
-        {"BlockAll", [](UStaticMeshComponent* Mesh) { Mesh->SetCollisionProfileName(FName("BlockAll")); },
+        {"BlockAll",
+         [](UStaticMeshComponent* Mesh) { Mesh->SetCollisionProfileName(FName("BlockAll")); },
          "BodyMesh", 850.0},
         {"BlockAll, then collision disabled",
          [](UStaticMeshComponent* Mesh) {
@@ -226,12 +227,14 @@ TEST(StaticMeshComponent, TracesMeetTheMeshOnlyWhileItCollides)
              Mesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
          },
          "Capsule", 960.0},
-        {"BlockAll, scaled to 4", [](UStaticMeshComponent* Mesh) {
+        {"BlockAll, scaled to 4",
+         [](UStaticMeshComponent* Mesh) {
              Mesh->SetCollisionProfileName(FName("BlockAll"));
              Mesh->SetRelativeScale3D(FVector(4.0));
          },
          "BodyMesh", 800.0},
-        {"BlockAll, mesh taken away", [](UStaticMeshComponent* Mesh) {
+        {"BlockAll, mesh taken away",
+         [](UStaticMeshComponent* Mesh) {
              Mesh->SetCollisionProfileName(FName("BlockAll"));
              Mesh->SetStaticMesh(nullptr);
          },
