@@ -16,6 +16,7 @@
 #include "World/NetQuantize.h"
 
 struct FHitResult;
+class UHCVitalsComponent;
 
 // Every resolved shot, on the server.
 DECLARE_MULTICAST_DELEGATE_OneParam(FHCShotEvent, const FHCShotResult&, Result);
@@ -151,6 +152,8 @@ protected:
     void OnRep_Ammo();
 
 private:
+    // An actor's vitals component, or null (also for a null actor).
+    static UHCVitalsComponent* FindVitals(const AActor* Actor);
     float GetWorldTimeSeconds() const;
     bool OwnerHasAuthority() const;
 
@@ -167,7 +170,8 @@ private:
                         float RewindTime);
     // Traces with the other player characters moved back to where they stood at RewindTime.
     bool RewindTrace(FHitResult& OutHit, const FVector& Start, const FVector& End, float RewindTime);
-    // Tells the shooter how its shot went: OnShotResult here when it controls its pawn, else ClientShotResult.
-    void ReportOutcomeToShooter(const FHCShotResult& Result);
+    // Tells a shooting pawn how its shot went: OnShotResult here when it controls itself, else ClientShotResult.
+    // bHitVitals: the shot hit an actor with vitals.
+    void ReportOutcomeToShooter(bool bHitVitals, float Damage, const FVector& Point);
     void DrawDebugTracer(const FVector& Origin, const FVector& End) const;
 };
