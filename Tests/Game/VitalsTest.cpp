@@ -5,6 +5,7 @@
 #include "World/World.h"
 
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -30,6 +31,20 @@ enum class EKillerKind
     PlainActor,
     ActorWithAbilitySystem,
 };
+
+std::string KillerKindName(const ::testing::TestParamInfo<EKillerKind>& Info)
+{
+    switch (Info.param)
+    {
+    case EKillerKind::None:
+        return "NoInstigator";
+    case EKillerKind::PlainActor:
+        return "PlainActor";
+    case EKillerKind::ActorWithAbilitySystem:
+        return "ActorWithAbilitySystem";
+    }
+    return "Unknown";
+}
 }
 
 class FVitalsTest : public FVitalsTestWorld
@@ -67,7 +82,8 @@ TEST_P(FVitalsKillerTest, TheKillingDamageNamesItsInstigatorAndNobodyElse)
 
 INSTANTIATE_TEST_SUITE_P(Instigators, FVitalsKillerTest,
                          ::testing::Values(EKillerKind::None, EKillerKind::PlainActor,
-                                           EKillerKind::ActorWithAbilitySystem));
+                                           EKillerKind::ActorWithAbilitySystem),
+                         KillerKindName);
 
 TEST_F(FVitalsTest, DamageIgnoresTeams)
 {
