@@ -66,5 +66,5 @@ uint8 FHCSavedMove::GetCompressedFlags() const
 
 FSavedMovePtr FHCPredictionData::AllocateNewMove()
 {
-    return FSavedMovePtr(std::make_shared<FHCSavedMove>());
+    return MakeShared<FHCSavedMove>();
 }
