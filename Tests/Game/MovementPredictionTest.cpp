@@ -1,0 +1,159 @@
+// The game's saved moves: the sprint and slide wishes recorded, packed, unpacked on the server and replayed.
+#include "HCMovementComponent.h"
+#include "HCMovementPrediction.h"
+#include "HCPlayerCharacter.h"
+#include "HCTestWorld.h"
+#include "World/World.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr float Frame = 1.0f / 60.0f;
+
+class FMovementPredictionTest : public ::testing::Test
+{
+protected:
+    FHCTestWorld TestWorld = MakeTestWorld();
+    AHCPlayerCharacter* Player = TestWorld.SpawnTestPlayer(FVector(0.0, 0.0, 90.0));
+    UHCMovementComponent* Movement = Player->GetHCMovement();
+
+    FHCSavedMove RecordMove()
+    {
+        FHCSavedMove Move;
+        Move.SetMoveFor(Player, Frame, FVector(2048.0, 0.0, 0.0));
+        return Move;
+    }
+};
+
+struct FWishes
+{
+    bool bSprint;
+    bool bSlide;
+};
+const FWishes AllWishes[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+}
+
+TEST_F(FMovementPredictionTest, PacksTheWishesIntoTheCustomFlags)
+{
+    for (const FWishes& Wishes : AllWishes)
+    {
+        FHCSavedMove Move;
+        Move.bPressedJump = true;
+        Move.bSavedWantsToSprint = Wishes.bSprint;
+        Move.bSavedWantsToSlide = Wishes.bSlide;
+        const uint8 Expected = FSavedMove_Character::FLAG_JumpPressed | (Wishes.bSprint ? 0x10 : 0) |
+                               (Wishes.bSlide ? 0x20 : 0);
+        EXPECT_EQ(Move.GetCompressedFlags(), Expected) << Wishes.bSprint << Wishes.bSlide;
+    }
+}
+
+TEST_F(FMovementPredictionTest, TheServerTakesTheWishesFromTheFlags)
+{
+    for (const FWishes& Wishes : AllWishes)
+    {
+        const uint8 Flags =
+            FSavedMove_Character::FLAG_WantsToCrouch | (Wishes.bSprint ? 0x10 : 0) | (Wishes.bSlide ? 0x20 : 0);
+        Movement->UpdateFromCompressedFlags(Flags);
+        EXPECT_EQ(Movement->bWantsToSprint, Wishes.bSprint) << int(Flags);
+        EXPECT_EQ(Movement->bWantsToSlide, Wishes.bSlide) << int(Flags);
+        EXPECT_TRUE(Movement->bWantsToCrouch) << int(Flags);
+    }
+}
+
+TEST_F(FMovementPredictionTest, RecordsReplaysAndClearsTheWishes)
+{
+    Player->SetSprinting(true);
+    Player->SetCrouchHeld(true);
+    FHCSavedMove Move = RecordMove();
+    EXPECT_TRUE(Move.bSavedWantsToSprint);
+    EXPECT_TRUE(Move.bSavedWantsToSlide);
+    EXPECT_TRUE(Move.bWantsToCrouch);
+
+    Player->SetSprinting(false);
+    Player->SetCrouchHeld(false);
+    Move.PrepMoveFor(Player);
+    EXPECT_TRUE(Movement->bWantsToSprint);
+    EXPECT_TRUE(Movement->bWantsToSlide);
+
+    Move.Clear();
+    EXPECT_FALSE(Move.bSavedWantsToSprint);
+    EXPECT_FALSE(Move.bSavedWantsToSlide);
+    EXPECT_EQ(Move.GetCompressedFlags(), 0);
+}
+
+TEST_F(FMovementPredictionTest, CombinesOnlyMovesWithTheSameWishes)
+{
+    for (const FWishes& Wishes : AllWishes)
+    {
+        const FHCSavedMove First = RecordMove();
+        Movement->bWantsToSprint = Wishes.bSprint;
+        Movement->bWantsToSlide = Wishes.bSlide;
+        const FSavedMovePtr Next = MakeShared<FHCSavedMove>(RecordMove());
+        const bool bSame = !Wishes.bSprint && !Wishes.bSlide;
+        EXPECT_EQ(First.CanCombineWith(Next, Player, 0.125f), bSame) << Wishes.bSprint << Wishes.bSlide;
+        Movement->bWantsToSprint = false;
+        Movement->bWantsToSlide = false;
+    }
+}
+
+TEST_F(FMovementPredictionTest, ThePredictionDataIsKeptAndMakesTheGamesMoves)
+{
+    FNetworkPredictionData_Client_Character* Data = Movement->GetPredictionData_Client();
+    ASSERT_NE(dynamic_cast<FHCPredictionData*>(Data), nullptr);
+    EXPECT_EQ(Movement->GetPredictionData_Client(), Data);
+    const FSavedMovePtr Move = Data->AllocateNewMove();
+    EXPECT_NE(dynamic_cast<FHCSavedMove*>(Move.get()), nullptr);
+}
+
+TEST_F(FMovementPredictionTest, AnotherMovementClassKeepsItsOwnWishes)
+{
+    FActorSpawnParameters Parameters;
+    Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+    ACharacter* Plain =
+        TestWorld.World->SpawnActor<ACharacter>(FVector(500.0, 0.0, 90.0), FRotator::ZeroRotator, Parameters);
+    Plain->bPressedJump = true;
+    FHCSavedMove Move;
+    Move.bSavedWantsToSprint = true;
+    Move.SetMoveFor(Plain, Frame, FVector::ZeroVector);
+    EXPECT_TRUE(Move.bSavedWantsToSprint);
+    EXPECT_TRUE(Move.bPressedJump);
+    Move.bPressedJump = false;
+    Move.PrepMoveFor(Plain);
+    EXPECT_FALSE(Plain->bPressedJump);
+}
+
+// A server copy driven only by the packed flags of the client's moves runs the same sprint and slide.
+TEST_F(FMovementPredictionTest, AServerCopyFedTheFlagsMovesLikeTheClient)
+{
+    AHCPlayerCharacter* Server = TestWorld.SpawnTestPlayer(FVector(0.0, 3000.0, 90.0));
+    UHCMovementComponent* ServerMovement = Server->GetHCMovement();
+    const FVector Offset = Server->GetActorLocation() - Player->GetActorLocation();
+
+    struct FPhase
+    {
+        bool bSprint;
+        bool bCrouch;
+        int32 Frames;
+    };
+    const FPhase Phases[] = {{true, false, 120}, {true, true, 90}, {false, false, 30}, {true, true, 20}};
+    bool bSlid = false;
+    for (const FPhase& Phase : Phases)
+    {
+        Player->SetSprinting(Phase.bSprint);
+        Player->SetCrouchHeld(Phase.bCrouch);
+        for (int32 Index = 0; Index < Phase.Frames; ++Index)
+        {
+            ServerMovement->UpdateFromCompressedFlags(RecordMove().GetCompressedFlags());
+            Player->ApplyMoveInput(FVector2D(0.0, 1.0));
+            Server->ApplyMoveInput(FVector2D(0.0, 1.0));
+            TestWorld.Step();
+            ASSERT_EQ(ServerMovement->IsSliding(), Movement->IsSliding()) << Index;
+            bSlid = bSlid || Movement->IsSliding();
+            ASSERT_EQ(Server->bIsCrouched, Player->bIsCrouched) << Index;
+            ASSERT_TRUE(ServerMovement->Velocity.Equals(Movement->Velocity, 1e-6)) << Index;
+            ASSERT_TRUE((Server->GetActorLocation() - Offset).Equals(Player->GetActorLocation(), 1e-6)) << Index;
+        }
+    }
+    EXPECT_TRUE(bSlid);
+}
