@@ -26,7 +26,7 @@ public:
 
 private:
     // The weapon that fired it, held weakly: a weapon that is gone leaves the result with nobody to take it.
-    UPROPERTY(VisibleInstanceOnly)
+    UPROPERTY()
     TWeakObjectPtr<UHCWeaponComponent> Source;
 
     HalcrestCore::ProjectileState State;
