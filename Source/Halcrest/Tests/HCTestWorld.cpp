@@ -11,6 +11,7 @@
 #include "World/Engine.h"
 #include "World/GameInstance.h"
 #include "World/Level.h"
+#include "World/LocalPlayer.h"
 #include "World/World.h"
 
 namespace
@@ -72,9 +73,11 @@ void FHCTestWorld::DestroyTestWorld()
     {
         return;
     }
+    // Collection frees only what is marked, so the fixture marks the objects it made outside the world.
     if (LocalPlayer != nullptr)
     {
         GameInstance->RemoveLocalPlayer(LocalPlayer);
+        LocalPlayer->MarkAsGarbage();
         LocalPlayer = nullptr;
     }
     World->EndPlay(EEndPlayReason::Quit);
@@ -82,6 +85,7 @@ void FHCTestWorld::DestroyTestWorld()
     World->DestroyWorld();
     World = nullptr;
     GameInstance->RemoveFromRoot();
+    GameInstance->MarkAsGarbage();
     GameInstance = nullptr;
     CollectGarbage();
 }
