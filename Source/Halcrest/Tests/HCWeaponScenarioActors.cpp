@@ -10,9 +10,14 @@
 AHCPlayerCharacter* SpawnPlayerAt(FHCTestWorld& TestWorld, const FVector& At)
 {
     AHCPlayerCharacter* Player = TestWorld.World->SpawnActor<AHCPlayerCharacter>(At, FRotator::ZeroRotator);
-    AHCTestController* Controller = TestWorld.World->SpawnActor<AHCTestController>();
-    if (Player == nullptr || Controller == nullptr)
+    if (Player == nullptr)
     {
+        return nullptr;
+    }
+    AHCTestController* Controller = TestWorld.World->SpawnActor<AHCTestController>();
+    if (Controller == nullptr)
+    {
+        Player->Destroy();
         return nullptr;
     }
     Controller->Possess(Player);
