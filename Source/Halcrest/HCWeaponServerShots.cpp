@@ -64,7 +64,8 @@ void UHCWeaponComponent::ServerFire_Implementation(FVector_NetQuantize Origin, F
         ++StartCorrections;
     }
 
-    if (!TryServerShot(ShotOrigin, Direction.GetSafeNormal(), bAds, nullptr, RewindTime))
+    // The gate normalises the direction (a zero one stays zero).
+    if (!TryServerShot(ShotOrigin, Direction, bAds, nullptr, RewindTime))
     {
         return;
     }
