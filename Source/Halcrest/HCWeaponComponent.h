@@ -75,7 +75,7 @@ public:
     TArray<float> ShotServerTimes;
     int32 ServerShots = 0;
     int32 ServerHits = 0;
-    // Shots fired by this copy of the weapon; seeds the server's spread.
+    // Shots fired by this copy of the weapon since ApplyDefinition; seeds the server's spread.
     int32 ShotIndex = 0;
 
     static constexpr int32 MaxShotTimePairs = 4000;
