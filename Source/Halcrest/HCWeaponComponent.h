@@ -59,6 +59,7 @@ public:
     // World game times, in seconds.
     float NextLocalShotTime = 0.f;
     float NextServerShotTime = 0.f;
+    // When the running reload completes on the server; on a predicting client, when it should.
     float ReloadEndTime = 0.f;
 
     // Shot statistics; only ever grow.

@@ -13,6 +13,9 @@ namespace
 {
 // View changes at or below this, in degrees, leave the control rotation alone.
 constexpr float MinViewChangeDeg = 0.000001f;
+// How long past its own end a client waits for the server to confirm a predicted reload before it gives the
+// prediction up: a reload the server refused never changes the server's flag, so nothing would clear it.
+constexpr float UnconfirmedReloadGraceSeconds = 1.0f;
 }
 
 void UHCWeaponComponent::TickComponent(float DeltaTime, ELevelTick TickType,
@@ -33,6 +36,10 @@ void UHCWeaponComponent::TickComponent(float DeltaTime, ELevelTick TickType,
     if (!bLocal && !bAuthority)
     {
         return;
+    }
+    if (!bAuthority && bReloading && Now >= ReloadEndTime + UnconfirmedReloadGraceSeconds)
+    {
+        bReloading = false;
     }
 
     const HalcrestCore::RecoilKick OffsetBefore = Recoil.ViewOffset();
@@ -139,7 +146,7 @@ void UHCWeaponComponent::Reload()
         return;
     }
     // Predicted; the server's replicated flag and magazine overwrite it.
-    bReloading = true;
+    BeginReloadAt(GetWorldTimeSeconds());
     ServerReload();
 }
 

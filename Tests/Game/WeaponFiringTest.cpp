@@ -208,3 +208,25 @@ TEST_F(FWeaponFiringTest, OnlyAViewChangeAboveAMillionthOfADegreeTurnsTheView)
         EXPECT_EQ(Controller->GetControlRotation().Pitch != 10.0, Case.bTurns) << Case.KickPitchDeg;
     }
 }
+
+TEST_F(FWeaponFiringTest, AClientGivesUpAPredictedReloadThatTheServerNeverConfirms)
+{
+    AHCPlayerCharacter* Shooter = SpawnShooter();
+    UHCWeaponComponent* Weapon = Shooter->GetWeapon();
+    BecomeClientOf(Shooter);
+    Weapon->StartFire();
+    TestWorld.Step();
+    Weapon->StopFire();
+
+    // The recorder drops the call, as a server whose magazine is still full would refuse it.
+    Weapon->Reload();
+    const float ReloadSeconds = Weapon->Definition.ReloadSeconds;
+    TestWorld.Step(static_cast<int32>(ReloadSeconds * 60.f) + 30);
+    EXPECT_TRUE(Weapon->IsReloading()) << "the server's answer may still be on its way";
+
+    TestWorld.Step(60);
+    EXPECT_FALSE(Weapon->IsReloading());
+    Weapon->StartFire();
+    TestWorld.Step();
+    EXPECT_EQ(Calls.Fires.size(), 2u) << "the weapon fires again";
+}
