@@ -22,6 +22,13 @@ void UHCRewindComponent::TickComponent(float DeltaTime, ELevelTick TickType,
     {
         return;
     }
+    // An owner out of collision (a dead one) cannot be hit. Forgetting where it stood keeps a rewound shot from
+    // finding it there once it is back in play elsewhere.
+    if (!Owner->GetActorEnableCollision())
+    {
+        History.samples.clear();
+        return;
+    }
     const USceneComponent* Root = Owner->GetRootComponent();
     const FVector Position = Root != nullptr ? Root->GetComponentLocation() : FVector::ZeroVector;
     History.Record(static_cast<float>(World->GetTimeSeconds()),

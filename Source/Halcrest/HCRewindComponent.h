@@ -6,7 +6,7 @@
 #include "World/ActorComponent.h"
 
 // Records the owner's root location once per frame after every actor has moved, on the machine with authority
-// only, keeping the last 0.6 s.
+// only, keeping the last 0.6 s; an owner without collision has no history.
 UCLASS()
 class UHCRewindComponent : public UActorComponent
 {
