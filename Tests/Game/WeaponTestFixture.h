@@ -4,6 +4,7 @@
 #include "Core/Log.h"
 #include "Core/Vector.h"
 #include "HCPlayerCharacter.h"
+#include "HCScenarioWeapons.h"
 #include "HCShotResult.h"
 #include "HCTestWorld.h"
 #include "HCWeaponComponent.h"
@@ -15,17 +16,6 @@
 #include <string>
 #include <tuple>
 #include <vector>
-
-// The default rifle without spread or kick, so that every shot flies along its aim.
-inline FHCWeaponDefinition MakeSteadyRifle()
-{
-    FHCWeaponDefinition Rifle;
-    Rifle.SpreadBaseDeg = 0.f;
-    Rifle.SpreadPerShotDeg = 0.f;
-    Rifle.SpreadMaxDeg = 0.f;
-    Rifle.RecoilKicks = {FVector2D(0.0, 0.0)};
-    return Rifle;
-}
 
 // Error lines of the log while it lives.
 class FErrorLogCapture : public FOutputDevice
@@ -60,9 +50,7 @@ protected:
                                      const FVector& At = FVector(0.0, 0.0, 90.0))
     {
         AHCPlayerCharacter* Shooter = TestWorld.SpawnTestPlayer(At);
-        UHCWeaponComponent* Weapon = Shooter->GetWeapon();
-        Weapon->Definition = Definition;
-        Weapon->ApplyDefinition();
+        ArmWithDefinition(Shooter, Definition);
         return Shooter;
     }
 

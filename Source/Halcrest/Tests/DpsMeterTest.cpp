@@ -4,9 +4,9 @@
 #include "HCDummyTarget.h"
 #include "HCPlayerCharacter.h"
 #include "HCScenarioActors.h"
+#include "HCScenarioWeapons.h"
 #include "HCTestWorld.h"
 #include "HCVitalsComponent.h"
-#include "HCWeaponComponent.h"
 #include "HCWeaponScenarioActors.h"
 #include "World/Controller.h"
 
@@ -23,16 +23,10 @@ bool FHCDpsMeterTest::RunTest(const FString&)
         return false;
     }
 
-    FHCWeaponDefinition Definition;
+    FHCWeaponDefinition Definition = WithFalloffOutOfReach(WithoutSpreadOrKick(FHCWeaponDefinition()));
     Definition.WeaponId = FName("MeterRifle");
     Definition.Damage = 5.0f;
-    Definition.FalloffStartCm = 100000.0f;
-    Definition.FalloffEndCm = 200000.0f;
-    Definition.SpreadBaseDeg = 0.0f;
-    Definition.SpreadMaxDeg = 0.0f;
-    Definition.RecoilKicks = {FVector2D(0.0, 0.0)};
-    Player->GetWeapon()->Definition = Definition;
-    Player->GetWeapon()->ApplyDefinition();
+    ArmWithDefinition(Player, Definition);
     TestWorld.Step(5);
 
     UHCDpsMeter* Meter = Player->GetDpsMeter();

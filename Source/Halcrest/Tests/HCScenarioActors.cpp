@@ -1,12 +1,14 @@
-// Scenario fixtures: a dummy target without a head bonus, and a test player with a steady rifle.
+// Scenario fixtures: a dummy target without a head bonus, its health raised, and a test player with a steady rifle.
 #include "HCScenarioActors.h"
 
+#include "Abilities/AbilitySystemComponent.h"
+#include "HCAttributeSet.h"
 #include "HCDummyTarget.h"
 #include "HCPlayerCharacter.h"
+#include "HCScenarioWeapons.h"
 #include "HCTestController.h"
 #include "HCTestWorld.h"
 #include "HCVitalsComponent.h"
-#include "HCWeaponComponent.h"
 #include "World/ActorSpawnParameters.h"
 #include "World/World.h"
 
@@ -21,17 +23,6 @@ FActorSpawnParameters AlwaysSpawn()
     Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
     return Parameters;
 }
-
-// The "TestRifle" that shoots exactly along the aim and never kicks.
-FHCWeaponDefinition MakeSteadyTestRifle()
-{
-    FHCWeaponDefinition Definition;
-    Definition.SpreadBaseDeg = 0.0f;
-    Definition.SpreadPerShotDeg = 0.0f;
-    Definition.SpreadMaxDeg = 0.0f;
-    Definition.RecoilKicks = {FVector2D(0.0, 0.0)};
-    return Definition;
-}
 }
 
 AHCDummyTarget* SpawnTestDummy(FHCTestWorld& TestWorld, const FVector& At)
@@ -44,6 +35,12 @@ AHCDummyTarget* SpawnTestDummy(FHCTestWorld& TestWorld, const FVector& At)
     return Dummy;
 }
 
+void RefillDummyWithMaxHealth(AHCDummyTarget* Dummy, float MaxHealth)
+{
+    Dummy->GetAbilitySystemComponent()->SetNumericAttributeBase(UHCAttributeSet::GetMaxHealthAttribute(), MaxHealth);
+    Dummy->GetVitals()->GetAttributes()->ResetVitalsToMax();
+}
+
 AHCPlayerCharacter* SpawnArmedTestPlayer(FHCTestWorld& TestWorld, const FVector& At)
 {
     const FTransform SpawnTransform(FRotator::ZeroRotator, At);
@@ -53,9 +50,7 @@ AHCPlayerCharacter* SpawnArmedTestPlayer(FHCTestWorld& TestWorld, const FVector&
         TestWorld.World->SpawnActor(AHCTestController::StaticClass(), nullptr, FActorSpawnParameters()));
     Controller->Possess(Player);
 
-    UHCWeaponComponent* Weapon = Player->GetWeapon();
-    Weapon->Definition = MakeSteadyTestRifle();
-    Weapon->ApplyDefinition();
+    ArmWithDefinition(Player, MakeSteadyRifle());
     TestWorld.Step(PlayerSettleFrames);
     return Player;
 }

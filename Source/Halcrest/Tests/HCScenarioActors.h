@@ -1,4 +1,4 @@
-// Scenario fixtures that spawn a dummy target and an armed test player into a test world.
+// Scenario fixtures that spawn a dummy target and an armed test player into a test world, and toughen a dummy.
 #pragma once
 
 #include "Core/Vector.h"
@@ -9,6 +9,9 @@ struct FHCTestWorld;
 
 // A dummy at At without a head bonus (HeadMultiplier 1), after 2 frames.
 AHCDummyTarget* SpawnTestDummy(FHCTestWorld& TestWorld, const FVector& At);
+
+// Raises Dummy's max health to MaxHealth and refills its health and shield.
+void RefillDummyWithMaxHealth(AHCDummyTarget* Dummy, float MaxHealth);
 
 // A player of team 0 at At, possessed by a test controller, holding the "TestRifle" with no spread and no recoil,
 // after 5 frames.

@@ -1,9 +1,9 @@
 // The head zone: body shots, headshots and a dummy whose head bonus is switched off.
-#include "Abilities/AbilitySystemComponent.h"
 #include "Automation/AutomationTest.h"
-#include "HCAttributeSet.h"
 #include "HCDummyTarget.h"
 #include "HCPlayerCharacter.h"
+#include "HCScenarioActors.h"
+#include "HCScenarioWeapons.h"
 #include "HCTestWorld.h"
 #include "HCVitalsComponent.h"
 #include "HCWeaponComponent.h"
@@ -23,21 +23,13 @@ bool FHCHeadshotTest::RunTest(const FString&)
     {
         return false;
     }
-    Dummy->GetAbilitySystemComponent()->SetNumericAttributeBase(UHCAttributeSet::GetMaxHealthAttribute(), 10000.0f);
-    Dummy->GetVitals()->GetAttributes()->ResetVitalsToMax();
+    RefillDummyWithMaxHealth(Dummy, 10000.0f);
     TestWorld.Step(5);
 
     UHCWeaponComponent* Weapon = Player->GetWeapon();
-    FHCWeaponDefinition Definition;
+    FHCWeaponDefinition Definition = WithFalloffOutOfReach(MakeSteadyRifle());
     Definition.Damage = 24.0f;
-    Definition.FalloffStartCm = 100000.0f;
-    Definition.FalloffEndCm = 200000.0f;
-    Definition.SpreadBaseDeg = 0.0f;
-    Definition.SpreadPerShotDeg = 0.0f;
-    Definition.SpreadMaxDeg = 0.0f;
-    Definition.RecoilKicks = {FVector2D(0.0, 0.0)};
-    Weapon->Definition = Definition;
-    Weapon->ApplyDefinition();
+    ArmWithDefinition(Player, Definition);
     Weapon->OnShot.AddLambda([&Results](const FHCShotResult& Result) { Results.Add(Result); });
 
     const FVector Origin(0, 0, 90);

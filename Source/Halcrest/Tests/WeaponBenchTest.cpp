@@ -1,17 +1,15 @@
 // The weapon bench: twenty seconds of fire per bench weapon at a dummy, against the core's sustained DPS, to a CSV.
-#include "Abilities/AbilitySystemComponent.h"
 #include "Automation/AutomationTest.h"
 #include "Core/FileHelper.h"
 #include "Core/FileManager.h"
 #include "Core/Log.h"
 #include "Core/Paths.h"
-#include "HCAttributeSet.h"
 #include "HCDpsMeter.h"
 #include "HCDummyTarget.h"
 #include "HCPlayerCharacter.h"
 #include "HCScenarioActors.h"
+#include "HCScenarioWeapons.h"
 #include "HCTestWorld.h"
-#include "HCWeaponComponent.h"
 #include "HCWeaponScenarioActors.h"
 #include "HalcrestCore/ShotMetrics.h"
 #include "HalcrestCore/WeaponMath.h"
@@ -41,7 +39,7 @@ constexpr int32 FireFrames = 1200;
 
 FHCWeaponDefinition MakeBenchDefinition(const FBenchWeapon& Bench)
 {
-    FHCWeaponDefinition Definition;
+    FHCWeaponDefinition Definition = WithFalloffOutOfReach(WithoutSpreadOrKick(FHCWeaponDefinition()));
     Definition.WeaponId = FName(Bench.WeaponId);
     Definition.Damage = Bench.Damage;
     Definition.RoundsPerMinute = Bench.RoundsPerMinute;
@@ -49,11 +47,6 @@ FHCWeaponDefinition MakeBenchDefinition(const FBenchWeapon& Bench)
     Definition.ReloadSeconds = Bench.ReloadSeconds;
     Definition.HitModel = Bench.HitModel;
     Definition.ProjectileSpeedCmPerSec = Bench.ProjectileSpeedCmPerSec;
-    Definition.FalloffStartCm = 100000.0f;
-    Definition.FalloffEndCm = 200000.0f;
-    Definition.SpreadBaseDeg = 0.0f;
-    Definition.SpreadMaxDeg = 0.0f;
-    Definition.RecoilKicks = {FVector2D(0.0, 0.0)};
     return Definition;
 }
 }
@@ -75,13 +68,10 @@ bool FHCWeaponBenchTest::RunTest(const FString&)
         {
             return false;
         }
-        UAbilitySystemComponent* DummyAbilities = Dummy->GetAbilitySystemComponent();
-        DummyAbilities->SetNumericAttributeBase(UHCAttributeSet::GetMaxHealthAttribute(), 10000000.0f);
-        DummyAbilities->SetNumericAttributeBase(UHCAttributeSet::GetHealthAttribute(), 10000000.0f);
+        RefillDummyWithMaxHealth(Dummy, 10000000.0f);
 
         const FHCWeaponDefinition Definition = MakeBenchDefinition(Bench);
-        Player->GetWeapon()->Definition = Definition;
-        Player->GetWeapon()->ApplyDefinition();
+        ArmWithDefinition(Player, Definition);
         TestWorld.Step(2);
 
         Player->SetFiring(true);
