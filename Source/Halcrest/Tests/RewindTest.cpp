@@ -2,6 +2,7 @@
 #include "Automation/AutomationTest.h"
 #include "HCPlayerCharacter.h"
 #include "HCRewindComponent.h"
+#include "HCScenarioWeapons.h"
 #include "HCTestWorld.h"
 #include "HCWeaponComponent.h"
 #include "HCWeaponScenarioActors.h"
@@ -16,14 +17,38 @@ float WorldTime(const FHCTestWorld& TestWorld)
     return static_cast<float>(TestWorld.World->GetTimeSeconds());
 }
 
-// Gives the shooter a weapon that fires exactly along its aim and does not kick.
-void ApplySteadyDefinition(AHCPlayerCharacter* Shooter, FHCWeaponDefinition Definition)
+// A shooter and a target that has moved since Then, and the last shot the shooter's weapon resolved.
+struct FMovedTarget
 {
-    Definition.SpreadBaseDeg = 0.0f;
-    Definition.SpreadMaxDeg = 0.0f;
-    Definition.RecoilKicks = {FVector2D(0.0, 0.0)};
-    Shooter->GetWeapon()->Definition = Definition;
-    Shooter->GetWeapon()->ApplyDefinition();
+    AHCPlayerCharacter* Shooter = nullptr;
+    AHCPlayerCharacter* Target = nullptr;
+    // A world time at which the target still stood at its start.
+    float Then = 0.0f;
+    FHCShotResult LastResult;
+};
+
+// Spawns the shooter at (0, 0, 90) holding Definition and the target at (1000, 0, 90); after 20 frames notes Then,
+// after 6 more teleports the target to MovedTo, and lets 12 more pass before recording the shooter's shots into
+// Setup.LastResult. False, after a failed check, when either player could not be spawned.
+bool SetUpMovedTarget(FAutomationTestBase& Test, FHCTestWorld& TestWorld, const FHCWeaponDefinition& Definition,
+                      const FVector& MovedTo, FMovedTarget& Setup)
+{
+    Setup.Shooter = SpawnPlayerAt(TestWorld, FVector(0, 0, 90));
+    Setup.Target = SpawnPlayerAt(TestWorld, FVector(1000, 0, 90));
+    if (!Test.TestNotNull(TEXT("shooter spawned"), Setup.Shooter) ||
+        !Test.TestNotNull(TEXT("target spawned"), Setup.Target))
+    {
+        return false;
+    }
+    ArmWithDefinition(Setup.Shooter, Definition);
+
+    TestWorld.Step(20);
+    Setup.Then = WorldTime(TestWorld);
+    TestWorld.Step(6);
+    Setup.Target->SetActorLocation(MovedTo, false, nullptr, ETeleportType::TeleportPhysics);
+    TestWorld.Step(12);
+    Setup.Shooter->GetWeapon()->OnShot.AddLambda([&Setup](const FHCShotResult& Result) { Setup.LastResult = Result; });
+    return true;
 }
 }
 
@@ -73,24 +98,17 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHCRewindShotTest, "Halcrest.Net.RewoundShotHit
 
 bool FHCRewindShotTest::RunTest(const FString&)
 {
-    FHCShotResult LastResult;
+    FMovedTarget Setup;
     FHCTestWorld TestWorld = MakeTestWorld();
-    AHCPlayerCharacter* Shooter = SpawnPlayerAt(TestWorld, FVector(0, 0, 90));
-    AHCPlayerCharacter* Target = SpawnPlayerAt(TestWorld, FVector(1000, 0, 90));
-    if (!TestNotNull(TEXT("shooter spawned"), Shooter) || !TestNotNull(TEXT("target spawned"), Target))
+    if (!SetUpMovedTarget(*this, TestWorld, WithoutSpreadOrKick(FHCWeaponDefinition()), FVector(1000, 600, 90), Setup))
     {
         return false;
     }
-    ApplySteadyDefinition(Shooter, FHCWeaponDefinition());
-    UHCWeaponComponent* Weapon = Shooter->GetWeapon();
-
-    TestWorld.Step(20);
-    const float Then = WorldTime(TestWorld);
-    TestWorld.Step(6);
-    Target->SetActorLocation(FVector(1000, 600, 90), false, nullptr, ETeleportType::TeleportPhysics);
-    TestWorld.Step(12);
-    Weapon->OnShot.AddLambda([&LastResult](const FHCShotResult& Result) { LastResult = Result; });
-    const FVector Origin = Shooter->GetPawnViewLocation();
+    AHCPlayerCharacter* Target = Setup.Target;
+    const FHCShotResult& LastResult = Setup.LastResult;
+    const float Then = Setup.Then;
+    UHCWeaponComponent* Weapon = Setup.Shooter->GetWeapon();
+    const FVector Origin = Setup.Shooter->GetPawnViewLocation();
     const FVector Direction(1, 0, 0);
 
     TestTrue(TEXT("shot without rewind fires"), Weapon->TryServerShot(Origin, Direction, false, nullptr, -1.0f));
@@ -115,28 +133,18 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHCRewoundHeadshotTest, "Halcrest.Net.RewoundHe
 
 bool FHCRewoundHeadshotTest::RunTest(const FString&)
 {
-    FHCShotResult LastResult;
+    FMovedTarget Setup;
+    FHCWeaponDefinition Definition = WithFalloffOutOfReach(MakeSteadyRifle());
+    Definition.Damage = 24.0f;
     FHCTestWorld TestWorld = MakeTestWorld();
-    AHCPlayerCharacter* Shooter = SpawnPlayerAt(TestWorld, FVector(0, 0, 90));
-    AHCPlayerCharacter* Target = SpawnPlayerAt(TestWorld, FVector(1000, 0, 90));
-    if (!TestNotNull(TEXT("shooter spawned"), Shooter) || !TestNotNull(TEXT("target spawned"), Target))
+    if (!SetUpMovedTarget(*this, TestWorld, Definition, FVector(1000, 0, -10), Setup))
     {
         return false;
     }
-    FHCWeaponDefinition Definition;
-    Definition.Damage = 24.0f;
-    Definition.FalloffStartCm = 100000.0f;
-    Definition.FalloffEndCm = 200000.0f;
-    Definition.SpreadPerShotDeg = 0.0f;
-    ApplySteadyDefinition(Shooter, Definition);
-    UHCWeaponComponent* Weapon = Shooter->GetWeapon();
-
-    TestWorld.Step(20);
-    const float Then = WorldTime(TestWorld);
-    TestWorld.Step(6);
-    Target->SetActorLocation(FVector(1000, 0, -10), false, nullptr, ETeleportType::TeleportPhysics);
-    TestWorld.Step(12);
-    Weapon->OnShot.AddLambda([&LastResult](const FHCShotResult& Result) { LastResult = Result; });
+    AHCPlayerCharacter* Target = Setup.Target;
+    const FHCShotResult& LastResult = Setup.LastResult;
+    const float Then = Setup.Then;
+    UHCWeaponComponent* Weapon = Setup.Shooter->GetWeapon();
 
     TestTrue(TEXT("a shot rewound to before the drop fires"),
              Weapon->TryServerShot(FVector(0, 0, 90), FVector(1000, 0, 80).GetSafeNormal(), false, nullptr, Then));
