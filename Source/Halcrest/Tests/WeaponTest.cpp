@@ -1,6 +1,7 @@
 // Weapon scenarios: fire rate, the server's rate limit, reloads, hitscan falloff and range, recoil and projectiles.
 #include "Automation/AutomationTest.h"
 #include "HCPlayerCharacter.h"
+#include "HCScenarioWeapons.h"
 #include "HCTestWorld.h"
 #include "HCWeaponComponent.h"
 #include "HCWeaponScenarioActors.h"
@@ -28,10 +29,38 @@ AHCPlayerCharacter* SpawnPlayerWithWeapon(FHCTestWorld& TestWorld, const FHCWeap
     {
         return nullptr;
     }
-    Player->GetWeapon()->Definition = Definition;
-    Player->GetWeapon()->ApplyDefinition();
+    ArmWithDefinition(Player, Definition);
     TestWorld.Step(5);
     return Player;
+}
+
+// A player with a weapon, the test wall before it, and what the weapon's shots resolved to.
+struct FWallRange
+{
+    AHCPlayerCharacter* Player = nullptr;
+    AActor* Wall = nullptr;
+    FHCShotResult LastResult;
+    int32 Results = 0;
+};
+
+// Spawns the player holding Definition (see SpawnPlayerWithWeapon) and the test wall at X 1000, and records the
+// weapon's shots into Range. False, after a failed check, when the player or the wall could not be spawned.
+bool SetUpWallRange(FAutomationTestBase& Test, FHCTestWorld& TestWorld, const FHCWeaponDefinition& Definition,
+                    FWallRange& Range)
+{
+    Range.Player = SpawnPlayerWithWeapon(TestWorld, Definition);
+    Range.Wall = SpawnTestWall(TestWorld, 1000);
+    if (!Test.TestNotNull(TEXT("player spawned"), Range.Player) || !Test.TestNotNull(TEXT("wall spawned"), Range.Wall))
+    {
+        return false;
+    }
+    Range.Player->GetWeapon()->OnShot.AddLambda(
+        [&Range](const FHCShotResult& Result)
+        {
+            Range.LastResult = Result;
+            ++Range.Results;
+        });
+    return true;
 }
 
 void FireFor(FHCTestWorld& TestWorld, AHCPlayerCharacter* Player, int32 Frames)
@@ -128,22 +157,21 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHCWeaponHitscanTest, "Halcrest.Weapon.Hitscan"
 
 bool FHCWeaponHitscanTest::RunTest(const FString&)
 {
-    FHCShotResult LastResult;
+    FWallRange Range;
     FHCWeaponDefinition Definition = MakeTestRifle();
     Definition.Damage = 30.0f;
     Definition.FalloffStartCm = 500.0f;
     Definition.FalloffEndCm = 1500.0f;
     Definition.MinDamageFraction = 0.5f;
     FHCTestWorld TestWorld = MakeTestWorld();
-    AHCPlayerCharacter* Player = SpawnPlayerWithWeapon(TestWorld, Definition);
-    AActor* Wall = SpawnTestWall(TestWorld, 1000);
-    if (!TestNotNull(TEXT("player spawned"), Player) || !TestNotNull(TEXT("wall spawned"), Wall))
+    if (!SetUpWallRange(*this, TestWorld, Definition, Range))
     {
         return false;
     }
-    UHCWeaponComponent* Weapon = Player->GetWeapon();
-    Weapon->OnShot.AddLambda([&LastResult](const FHCShotResult& Result) { LastResult = Result; });
-    const FVector Origin = Player->GetPawnViewLocation();
+    AActor* Wall = Range.Wall;
+    const FHCShotResult& LastResult = Range.LastResult;
+    UHCWeaponComponent* Weapon = Range.Player->GetWeapon();
+    const FVector Origin = Range.Player->GetPawnViewLocation();
 
     TestTrue(TEXT("shot fired"), Weapon->TryServerShot(Origin, FVector(1, 0, 0), false, nullptr, -1.0f));
     TestTrue(TEXT("hit the wall"), LastResult.bHit);
@@ -204,29 +232,22 @@ IMPLEMENT_SIMPLE_AUTOMATION_TEST(FHCWeaponProjectileTest, "Halcrest.Weapon.Proje
 
 bool FHCWeaponProjectileTest::RunTest(const FString&)
 {
-    FHCShotResult LastResult;
-    int32 Results = 0;
+    FWallRange Range;
     FHCWeaponDefinition Definition = MakeTestRifle();
     Definition.HitModel = EHCHitModel::Projectile;
     Definition.ProjectileSpeedCmPerSec = 2000.0f;
     Definition.Damage = 80.0f;
     FHCTestWorld TestWorld = MakeTestWorld();
-    AHCPlayerCharacter* Player = SpawnPlayerWithWeapon(TestWorld, Definition);
-    AActor* Wall = SpawnTestWall(TestWorld, 1000);
-    if (!TestNotNull(TEXT("player spawned"), Player) || !TestNotNull(TEXT("wall spawned"), Wall))
+    if (!SetUpWallRange(*this, TestWorld, Definition, Range))
     {
         return false;
     }
-    UHCWeaponComponent* Weapon = Player->GetWeapon();
-    Weapon->OnShot.AddLambda(
-        [&LastResult, &Results](const FHCShotResult& Result)
-        {
-            LastResult = Result;
-            ++Results;
-        });
+    const FHCShotResult& LastResult = Range.LastResult;
+    const int32& Results = Range.Results;
+    UHCWeaponComponent* Weapon = Range.Player->GetWeapon();
 
     TestTrue(TEXT("shot fired"),
-             Weapon->TryServerShot(Player->GetPawnViewLocation(), FVector(1, 0, 0), false, nullptr, -1.0f));
+             Weapon->TryServerShot(Range.Player->GetPawnViewLocation(), FVector(1, 0, 0), false, nullptr, -1.0f));
     TestEqual(TEXT("not resolved at once: the shell is still travelling"), Results, 0);
 
     TestWorld.Step(15);
@@ -234,7 +255,7 @@ bool FHCWeaponProjectileTest::RunTest(const FString&)
 
     TestWorld.Step(30);
     TestTrue(TEXT("resolved after the flight"), Results > 0);
-    TestTrue(TEXT("shell hit the wall"), LastResult.bHit && LastResult.HitActor == Wall);
+    TestTrue(TEXT("shell hit the wall"), LastResult.bHit && LastResult.HitActor == Range.Wall);
     TestEqual(TEXT("full damage"), LastResult.Damage, 80.0f, 0.01);
     TestWorld.DestroyTestWorld();
     return !HasAnyErrors();
