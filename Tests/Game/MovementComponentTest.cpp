@@ -1,22 +1,11 @@
 // The game's movement: the sprint rule, top speeds, and starting, running and ending a slide.
-#include "HCMovementComponent.h"
-#include "HCPlayerCharacter.h"
-#include "HCTestWorld.h"
-
-#include <gtest/gtest.h>
+#include "MovementTestFixture.h"
 
 namespace
 {
-constexpr float Frame = 1.0f / 60.0f;
-
-// A test player settled on the floor at the origin, facing +X.
-class FMovementComponentTest : public ::testing::Test
+class FMovementComponentTest : public FMovementTestWorld
 {
 protected:
-    FHCTestWorld TestWorld = MakeTestWorld();
-    AHCPlayerCharacter* Player = TestWorld.SpawnTestPlayer(FVector(0.0, 0.0, 90.0));
-    UHCMovementComponent* Movement = Player->GetHCMovement();
-
     void StepWithInput(const FVector& Input, int32 Frames = 1)
     {
         for (int32 Index = 0; Index < Frames; ++Index)

@@ -1,23 +1,13 @@
 // The game's saved moves: the sprint and slide wishes recorded, packed, unpacked on the server and replayed.
-#include "HCMovementComponent.h"
 #include "HCMovementPrediction.h"
-#include "HCPlayerCharacter.h"
-#include "HCTestWorld.h"
+#include "MovementTestFixture.h"
 #include "World/World.h"
-
-#include <gtest/gtest.h>
 
 namespace
 {
-constexpr float Frame = 1.0f / 60.0f;
-
-class FMovementPredictionTest : public ::testing::Test
+class FMovementPredictionTest : public FMovementTestWorld
 {
 protected:
-    FHCTestWorld TestWorld = MakeTestWorld();
-    AHCPlayerCharacter* Player = TestWorld.SpawnTestPlayer(FVector(0.0, 0.0, 90.0));
-    UHCMovementComponent* Movement = Player->GetHCMovement();
-
     FHCSavedMove RecordMove()
     {
         FHCSavedMove Move;
