@@ -5,6 +5,8 @@
 #include "Core/Log.h"
 #include "Core/Paths.h"
 #include "HCDpsMeter.h"
+#include "Abilities/AbilitySystemComponent.h"
+#include "HCAttributeSet.h"
 #include "HCDummyTarget.h"
 #include "HCPlayerCharacter.h"
 #include "HCScenarioActors.h"
@@ -36,6 +38,8 @@ constexpr FBenchWeapon BenchWeapons[] = {
 
 // Frames of fire per weapon: 20 s.
 constexpr int32 FireFrames = 1200;
+// The dummy's health: more than any bench weapon deals in its 20 s of fire.
+constexpr float BenchDummyHealth = 10000000.0f;
 
 FHCWeaponDefinition MakeBenchDefinition(const FBenchWeapon& Bench)
 {
@@ -68,7 +72,9 @@ bool FHCWeaponBenchTest::RunTest(const FString&)
         {
             return false;
         }
-        RefillDummyWithMaxHealth(Dummy, 10000000.0f);
+        UAbilitySystemComponent* DummyAbilities = Dummy->GetAbilitySystemComponent();
+        DummyAbilities->SetNumericAttributeBase(UHCAttributeSet::GetMaxHealthAttribute(), BenchDummyHealth);
+        DummyAbilities->SetNumericAttributeBase(UHCAttributeSet::GetHealthAttribute(), BenchDummyHealth);
 
         const FHCWeaponDefinition Definition = MakeBenchDefinition(Bench);
         ArmWithDefinition(Player, Definition);
