@@ -3,26 +3,16 @@
 
 #include "Abilities/AbilitySystemComponent.h"
 #include "Core/Color.h"
+#include "HCBodyAssets.h"
 #include "HCVitalsComponent.h"
 #include "Physics/CapsuleComponent.h"
 #include "Physics/CollisionProfile.h"
 #include "Render/MaterialInstanceDynamic.h"
-#include "Render/ObjectLoading.h"
-#include "Render/StaticMesh.h"
 #include "Render/StaticMeshComponent.h"
 
 namespace
 {
-const TCHAR* const CylinderMeshPath = TEXT("/Engine/BasicShapes/Cylinder.Cylinder");
-const TCHAR* const BodyMaterialPath = TEXT("/Engine/EngineDebugMaterials/M_SimpleOpaque.M_SimpleOpaque");
 const FLinearColor BodyColor(1.0f, 0.6f, 0.05f, 1.0f);
-
-// Looked up by the first dummy and kept for the rest of the process (the engine keeps built-in shapes rooted).
-UStaticMesh* FindCylinderMesh()
-{
-    static const TWeakObjectPtr<UStaticMesh> CylinderMesh = LoadObject<UStaticMesh>(nullptr, CylinderMeshPath);
-    return CylinderMesh.Get();
-}
 }
 
 AHCDummyTarget::AHCDummyTarget()
@@ -44,7 +34,7 @@ AHCDummyTarget::AHCDummyTarget()
     BodyMesh->SetupAttachment(Capsule.Get());
     BodyMesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
     BodyMesh->SetRelativeScale3D(FVector(0.8, 0.8, 1.8));
-    if (UStaticMesh* Cylinder = FindCylinderMesh())
+    if (UStaticMesh* Cylinder = FindBodyCylinderMesh())
     {
         BodyMesh->SetStaticMesh(Cylinder);
     }
@@ -63,7 +53,7 @@ UHCVitalsComponent* AHCDummyTarget::GetVitals() const
 void AHCDummyTarget::BeginPlay()
 {
     Super::BeginPlay();
-    UMaterialInterface* BodyMaterial = LoadObject<UMaterialInterface>(nullptr, BodyMaterialPath);
+    UMaterialInterface* BodyMaterial = LoadBodyMaterial();
     if (BodyMaterial == nullptr)
     {
         return;

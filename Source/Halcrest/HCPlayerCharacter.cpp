@@ -4,6 +4,7 @@
 #include "Abilities/AbilitySystemComponent.h"
 #include "Core/CommandLine.h"
 #include "Core/Parse.h"
+#include "HCBodyAssets.h"
 #include "HCDpsMeter.h"
 #include "HCMovementComponent.h"
 #include "HCRewindComponent.h"
@@ -11,8 +12,6 @@
 #include "HCWeaponComponent.h"
 #include "Physics/CapsuleComponent.h"
 #include "Physics/CollisionProfile.h"
-#include "Render/ObjectLoading.h"
-#include "Render/StaticMesh.h"
 #include "Render/StaticMeshComponent.h"
 #include "World/CameraComponent.h"
 #include "World/DefaultSubobjectClass.h"
@@ -26,14 +25,6 @@ constexpr float CapsuleHalfHeight = 88.0f;
 constexpr float StandingEyeHeight = 74.0f;
 constexpr float CrouchingEyeHeight = 44.0f;
 const FVector BodyScale(0.68, 0.68, 1.76);
-
-// The body's cylinder, looked up on first use; null when the engine has no such mesh.
-UStaticMesh* FindBodyCylinder()
-{
-    static const TWeakObjectPtr<UStaticMesh> Cylinder =
-        LoadObject<UStaticMesh>(nullptr, TEXT("/Engine/BasicShapes/Cylinder.Cylinder"));
-    return Cylinder.Get();
-}
 
 // The "TestRifle" with a huge magazine, light damage and no recoil or spread, for network tests.
 FHCWeaponDefinition MakeNetTestWeaponDefinition()
@@ -82,7 +73,7 @@ AHCPlayerCharacter::AHCPlayerCharacter()
     BodyMesh->SetCastShadow(true);
     BodyMesh->SetOwnerNoSee(true);
     BodyMesh->SetRelativeScale3D(BodyScale);
-    if (UStaticMesh* Cylinder = FindBodyCylinder())
+    if (UStaticMesh* Cylinder = FindBodyCylinderMesh())
     {
         BodyMesh->SetStaticMesh(Cylinder);
     }

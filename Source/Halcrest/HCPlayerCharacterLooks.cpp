@@ -1,9 +1,9 @@
 // The player character's body colour: a dynamic material on the body tinted by the vitals' team.
 #include "Core/Color.h"
+#include "HCBodyAssets.h"
 #include "HCPlayerCharacter.h"
 #include "HCVitalsComponent.h"
 #include "Render/MaterialInstanceDynamic.h"
-#include "Render/ObjectLoading.h"
 #include "Render/StaticMeshComponent.h"
 
 namespace
@@ -34,8 +34,7 @@ UMaterialInstanceDynamic* BodyMaterialInstance(UStaticMeshComponent* Body, UObje
     {
         return Existing;
     }
-    UMaterialInterface* Parent =
-        LoadObject<UMaterialInterface>(nullptr, TEXT("/Engine/EngineDebugMaterials/M_SimpleOpaque.M_SimpleOpaque"));
+    UMaterialInterface* Parent = LoadBodyMaterial();
     if (Parent == nullptr)
     {
         Parent = Current;
