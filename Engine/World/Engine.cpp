@@ -120,6 +120,8 @@ bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError
 
 void UEngine::Tick(float DeltaSeconds)
 {
+    RunFramePhase(EEngineFramePhase::Input, DeltaSeconds);
+    RunFramePhase(EEngineFramePhase::NetworkReceive, DeltaSeconds);
     TArray<UWorld*> Worlds;
     for (const TUniquePtr<FWorldContext>& Context : WorldContexts)
     {
@@ -137,6 +139,20 @@ void UEngine::Tick(float DeltaSeconds)
         }
     }
     FTSTicker::GetCoreTicker().Tick(DeltaSeconds);
+    RunFramePhase(EEngineFramePhase::NetworkSend, DeltaSeconds);
+    RunFramePhase(EEngineFramePhase::Render, DeltaSeconds);
+    RunFramePhase(EEngineFramePhase::Audio, DeltaSeconds);
+}
+
+FOnEngineFramePhase& UEngine::OnFramePhase(EEngineFramePhase Phase)
+{
+    check(Phase < EEngineFramePhase::Count);
+    return FramePhaseHandlers[static_cast<int32>(Phase)];
+}
+
+void UEngine::RunFramePhase(EEngineFramePhase Phase, float DeltaSeconds)
+{
+    OnFramePhase(Phase).Broadcast(DeltaSeconds);
 }
 
 void UEngine::ShutdownWorlds()

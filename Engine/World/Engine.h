@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Array.h"
+#include "Core/Delegate.h"
 #include "Core/SharedPointer.h"
 #include "Core/String.h"
 #include "Object/Object.h"
@@ -27,6 +28,27 @@ struct FWorldContext
 private:
     TObjectPtr<UWorld> ThisCurrentWorld;
 };
+
+// The steps of one engine frame after the worlds' own tick, in the order UEngine::Tick runs them. Modules above
+// World (input, net, render, audio) join a step through UEngine::OnFramePhase, bound to an object of their own
+// (AddUObject, AddWeakLambda) so that a handler never runs once its object is gone.
+//   Input           window and device events become the local players' key events
+//   NetworkReceive  every net driver reads what arrived, before any world's PrePhysics group
+//   (the game worlds tick: their groups, timers and PostUpdateWork; then the core ticker)
+//   NetworkSend     every net driver sends what the frame changed
+//   Render          the renderer draws the views and serves screenshot requests
+//   Audio           the listener follows the local camera; finished sources are recycled
+enum class EEngineFramePhase : uint8
+{
+    Input,
+    NetworkReceive,
+    NetworkSend,
+    Render,
+    Audio,
+    Count
+};
+
+DECLARE_MULTICAST_DELEGATE_OneParam(FOnEngineFramePhase, float, DeltaSeconds);
 
 // The frame loop owns the game through the engine:
 //   FWorldContext& Context = GEngine->StartGameInstance();   // a game instance with local player 0
@@ -59,14 +81,20 @@ public:
     // players logged in, and begins play. False with OutError for a URL without a valid map name, or when called
     // from inside the tick of the world it would replace.
     bool LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError);
-    // Ticks the world of every game context (LEVELTICK_All), then the core ticker once.
+    // One engine frame: the Input and NetworkReceive phases, the world of every game context (LEVELTICK_All),
+    // the core ticker once, then the NetworkSend, Render and Audio phases.
     void Tick(float DeltaSeconds);
+    // The handlers of one frame phase.
+    FOnEngineFramePhase& OnFramePhase(EEngineFramePhase Phase);
     // Ends play in every context's world (Quit), destroys the worlds and contexts and their game instances, and
     // collects.
     void ShutdownWorlds();
 
 private:
+    void RunFramePhase(EEngineFramePhase Phase, float DeltaSeconds);
+
     TArray<TUniquePtr<FWorldContext>> WorldContexts;
+    FOnEngineFramePhase FramePhaseHandlers[static_cast<int32>(EEngineFramePhase::Count)];
 };
 
 #define GEngine (UEngine::Get())

@@ -1,8 +1,9 @@
-// The core ticker: every-frame and delayed callbacks, dropping on false, removal, gone objects, and that world
-// ticks never run it.
+// The core ticker and the engine frame: every-frame and delayed callbacks, dropping on false, removal, gone
+// objects, that world ticks never run it, and the order of the frame's phases around it.
 #include "WorldTestFixture.h"
 
 #include "World/Actor.h"
+#include "World/Engine.h"
 #include "World/Ticker.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +109,35 @@ TEST(WorldTicker, WorldTicksNeverRunTheCoreTicker)
     FTSTicker::RemoveTicker(Handle);
     GEngine->Tick(1.0f / 60.0f);
     EXPECT_EQ(Calls, 1);
+}
+
+TEST(WorldTicker, TheEngineFrameRunsItsPhasesAroundTheCoreTickerInOrder)
+{
+    FWorldTestWorld Test;
+    AActor* Owner = Test.Spawn<AActor>();
+    std::vector<std::string> Steps;
+    const auto Record = [&Steps, Owner](EEngineFramePhase Phase, const char* Name) {
+        GEngine->OnFramePhase(Phase).AddWeakLambda(Owner, [&Steps, Name](float) { Steps.push_back(Name); });
+    };
+    // Added out of order: the frame, not the order of adding, decides when each runs.
+    Record(EEngineFramePhase::Audio, "Audio");
+    Record(EEngineFramePhase::NetworkSend, "NetworkSend");
+    Record(EEngineFramePhase::Input, "Input");
+    Record(EEngineFramePhase::Render, "Render");
+    Record(EEngineFramePhase::NetworkReceive, "NetworkReceive");
+    const FTSTicker::FDelegateHandle Handle = FTSTicker::GetCoreTicker().AddTicker(TEXT("Frame"), 0.0f, [&](float) {
+        Steps.push_back("CoreTicker");
+        return true;
+    });
+
+    GEngine->Tick(1.0f / 60.0f);
+    EXPECT_EQ(Steps, (std::vector<std::string>{"Input", "NetworkReceive", "CoreTicker", "NetworkSend", "Render",
+                                               "Audio"}));
+
+    // A handler whose object is gone never runs again.
+    Steps.clear();
+    Owner->Destroy();
+    GEngine->Tick(1.0f / 60.0f);
+    EXPECT_EQ(Steps, (std::vector<std::string>{"CoreTicker"}));
+    FTSTicker::RemoveTicker(Handle);
 }
