@@ -233,6 +233,7 @@ void UNetDriver::CloseConnection(UNetConnection& Connection, const FString& Reas
         UE_LOG(LogNet, Display, "Net: player %d left: %s (%d connected)", Connection.ConnectionId, *Reason,
                GetNumClientConnections());
     }
+    Connection.MarkAsGarbage();
 }
 
 void UNetDriver::ServerCheckTimeouts()

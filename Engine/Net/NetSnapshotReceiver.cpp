@@ -6,6 +6,7 @@
 #include "Net/NetReplicationLayout.h"
 #include "World/Controller.h"
 #include "World/GameInstance.h"
+#include "World/GameStateBase.h"
 #include "World/LocalPlayer.h"
 #include "World/Pawn.h"
 #include "World/PlayerController.h"
@@ -228,6 +229,10 @@ AActor* FNetSnapshotReceiver::SpawnReplicatedActor(UWorld& World, const FString&
     if (!Actor->FinishSpawning(Transform) || !IsValid(Actor))
     {
         return nullptr;
+    }
+    if (AGameStateBase* GameState = Cast<AGameStateBase>(Actor))
+    {
+        World.SetGameState(GameState);
     }
     return Actor;
 }
