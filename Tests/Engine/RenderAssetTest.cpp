@@ -331,7 +331,7 @@ TEST(StaticMeshComponent, DynamicInstancesAreMadeOnceOnTheirSlot)
     EXPECT_EQ(Warnings.Lines.Num(), 1);
 }
 
-TEST(RenderAssets, InstancedMeshesKeepTransformsAndCustomFloatsPerInstance)
+TEST(RenderAsset, InstancedMeshesKeepTransformsAndCustomFloatsPerInstance)
 {
     FPhysicsTestWorld Test;
     AActor* Actor = Test.Spawn<AActor>();
