@@ -255,6 +255,7 @@ void UNetDriver::Shutdown(const FString& Reason)
     }
     else
     {
+        UE_LOG(LogNet, Display, "Net: disconnected: %s", *Reason);
         Transport->Disconnect(0);
     }
     Transport->Flush();

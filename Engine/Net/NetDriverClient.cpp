@@ -188,7 +188,6 @@ void UNetDriver::ClientClose(const FString& Reason)
     {
         return;
     }
-    UE_LOG(LogNet, Display, "Net: disconnected: %s", *Reason);
     CloseReason = Reason;
     Shutdown(Reason);
     OnClosed.ExecuteIfBound(Reason);
