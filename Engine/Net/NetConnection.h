@@ -5,9 +5,12 @@
 #include "Net/NetActorState.h"
 #include "Net/NetProtocol.h"
 #include "Net/NetTransport.h"
+#include "Object/ObjectPtr.h"
 #include "World/Player.h"
 
 #include <deque>
+
+class AActor;
 
 class UNetConnection : public UPlayer
 {
@@ -50,6 +53,7 @@ public:
     // Moves of its character: the newest replayed, when the first arrived (on both clocks), and the response the
     // next snapshot carries.
     bool bHasMoves = false;
+    TWeakObjectPtr<AActor> MovedCharacter;
     float LastMoveTimeStamp = 0.0f;
     float FirstMoveTimeStamp = 0.0f;
     double FirstMoveServerSeconds = 0.0;

@@ -85,6 +85,8 @@ public:
     double MoveCorrectionToleranceCm = 3.0;
     // How far a client's move clock may run ahead of the server's since its first move.
     double MoveClockToleranceSeconds = 0.25;
+    // How far a move's time stamp may stray from the previous one plus its duration and still follow it.
+    static constexpr float MoveTimeStampSlack = 1e-4f;
 
     void BeginDestroy() override;
 

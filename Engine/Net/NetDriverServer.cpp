@@ -200,6 +200,10 @@ void UNetDriver::ServerReplayMoves(UNetConnection& Connection, const FNetClientU
         return;
     }
     const float MaxMoveDelta = Movement->GetPredictionData_Client()->MaxMoveDeltaTime;
+    // The first answer about a character carries the server's exact state, which the client's prediction then
+    // starts from (the character arrived with its place rounded).
+    const bool bFirstMoves = Connection.MovedCharacter.Get() != Character;
+    Connection.MovedCharacter = Character;
     bool bReplayed = false;
     bool bRefusedTime = false;
     for (const FNetMove& Move : Update.Moves)
@@ -214,7 +218,8 @@ void UNetDriver::ServerReplayMoves(UNetConnection& Connection, const FNetClientU
             Connection.bHasMoves = true;
             Connection.FirstMoveTimeStamp = Move.TimeStamp;
             Connection.FirstMoveServerSeconds = NowSeconds;
-            Connection.LastMoveTimeStamp = Move.TimeStamp - Move.DeltaTime;
+            // The client's move clock starts at 0 with its first move.
+            Connection.LastMoveTimeStamp = 0.0f;
         }
         // The client's move clock may not run ahead of the server's: that would be a faster game for it.
         const double ClientElapsed = Move.TimeStamp - Connection.FirstMoveTimeStamp;
@@ -224,9 +229,12 @@ void UNetDriver::ServerReplayMoves(UNetConnection& Connection, const FNetClientU
             bRefusedTime = true;
             break;
         }
-        // A move lasts no longer than the client's clock advanced, nor than the longest move.
+        // A move lasts what the client says when it follows the last one replayed; after moves lost beyond the
+        // repeated ones, as long as the client's clock advanced since. Never longer than the longest move.
+        const float SinceLast = Move.TimeStamp - Connection.LastMoveTimeStamp;
         const float DeltaSeconds =
-            std::min({Move.DeltaTime, Move.TimeStamp - Connection.LastMoveTimeStamp + 1e-4f, MaxMoveDelta});
+            std::min(std::abs(SinceLast - Move.DeltaTime) <= MoveTimeStampSlack ? Move.DeltaTime : SinceLast,
+                     MaxMoveDelta);
         Connection.LastMoveTimeStamp = Move.TimeStamp;
         Controller->SetControlRotation(Move.ControlRotation);
         Movement->ServerReplayMove(DeltaSeconds, Move.Acceleration, Move.CompressedFlags,
@@ -244,14 +252,14 @@ void UNetDriver::ServerReplayMoves(UNetConnection& Connection, const FNetClientU
     FNetMoveResponse& Response = Connection.MoveResponse;
     Response.TimeStamp = Connection.LastMoveTimeStamp;
     const FVector ServerLocation = Character->GetActorLocation();
-    Response.bCorrection = bRefusedTime || !Update.bHasEndLocation ||
+    Response.bCorrection = bFirstMoves || bRefusedTime || !Update.bHasEndLocation ||
                            FVector::Dist(ServerLocation, Update.EndLocation) > MoveCorrectionToleranceCm;
     if (Response.bCorrection)
     {
         Response.Location = ServerLocation;
         Response.Velocity = Movement->Velocity;
         Response.MovementMode = static_cast<uint8>(Movement->GetMovementMode());
-        ++Statistics.MoveCorrections;
+        Statistics.MoveCorrections += bFirstMoves ? 0 : 1;
     }
     Connection.bHasMoveResponse = true;
 }
@@ -356,9 +364,15 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     State.Sequence = Connection.NextSequence;
     FBitWriter Entries(MaxNetPacketBytes);
     int32 NumEntries = 0;
-    // Room for the message type and the header.
-    constexpr int32 HeaderBits = 8 + 30 + 30 + 64 + 32 + 32 + 1 + (32 + 1 + 192 + 2) + 11;
-    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits;
+    // Room for the message type and the largest header (one with a correction).
+    FNetSnapshotHeader LargestHeader;
+    LargestHeader.bHasMoveResponse = true;
+    LargestHeader.MoveResponse.bCorrection = true;
+    FBitMeasurer HeaderBits;
+    ENetMessageType SnapshotType = ENetMessageType::Snapshot;
+    SerializeMessageType(HeaderBits, SnapshotType);
+    LargestHeader.Serialize(HeaderBits);
+    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits.GetNumBits();
     std::set<uint32> Relevant;
     for (TActorIterator<AActor> It(Current); It; ++It)
     {

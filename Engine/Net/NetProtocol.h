@@ -129,7 +129,7 @@ struct FNetRefusalMessage
 
 // One step of the client's own character, as the server replays it: when it ended on the client's move clock,
 // its acceleration (whole cm/s² in the ground plane, as the movement quantises it), its wishes, and the control
-// rotation and facing it was made with.
+// rotation and facing it was made with, and how long it lasted.
 struct FNetMove
 {
     float TimeStamp = 0.0f;
@@ -212,7 +212,8 @@ struct FNetClientUpdateMessage
 };
 
 // Server to the owning client, with a snapshot: the newest move it replayed, and, when its result is more than
-// the tolerance away from the client's, where the server has the character (a correction).
+// the tolerance away from the client's, where the server has the character (a correction), exactly: the
+// client's replay then starts from the very state the server's next replay does.
 struct FNetMoveResponse
 {
     float TimeStamp = 0.0f;
@@ -228,7 +229,7 @@ struct FNetMoveResponse
         {
             return false;
         }
-        return !bCorrection || (SerializeVectorFloats(S, Location) && SerializeVectorFloats(S, Velocity) &&
+        return !bCorrection || (NetSerialize(S, Location) && NetSerialize(S, Velocity) &&
                                 SerializeRangedInt(S, MovementMode, 0, 2));
     }
 };
