@@ -392,3 +392,22 @@ TEST(WorldSpawn, DestroyingAComponentEndsItsPlayAndTakesItOffItsActor)
     Actor->Destroy();
     EXPECT_EQ(std::count(FWorldEventLog::Get().begin(), FWorldEventLog::Get().end(), "First.EndPlay(Destroyed)"), 0);
 }
+
+// Unnamed objects count per class within their world: the first actor of a class has the same name in every
+// world, whatever other worlds made before or beside it.
+TEST(WorldSpawn, UnnamedActorsAreNumberedPerWorld)
+{
+    FWorldTestWorld First;
+    const AActor* FirstA = First.Spawn<AActor>();
+    const AActor* FirstB = First.Spawn<AActor>();
+    FWorldTestWorld Second(FURL(), FName("SecondNamingWorld"));
+    const AActor* SecondA = Second.Spawn<AActor>();
+    const AActor* FirstC = First.Spawn<AActor>();
+
+    EXPECT_STREQ(*FirstA->GetName(), "Actor_0");
+    EXPECT_STREQ(*FirstB->GetName(), "Actor_1");
+    EXPECT_STREQ(*SecondA->GetName(), "Actor_0");
+    EXPECT_STREQ(*FirstC->GetName(), "Actor_2");
+    EXPECT_EQ(FirstA->GetFName().GetComparisonIndex(), FirstC->GetFName().GetComparisonIndex())
+        << "numbered names share their base";
+}
