@@ -56,6 +56,9 @@ public:
     void AddLocalRotation(const FRotator& DeltaRotation, bool bSweep = false, FHitResult* OutSweepHitResult = nullptr,
                           ETeleportType Teleport = ETeleportType::None);
 
+    void SetMobility(EComponentMobility::Type NewMobility) { Mobility = NewMobility; }
+    EComponentMobility::Type GetMobility() const { return Mobility; }
+
     // ---- World transform
 
     const FTransform& GetComponentTransform() const { return ComponentToWorld; }
@@ -156,4 +159,5 @@ private:
     TObjectPtr<USceneComponent> AttachParent;
     FName AttachSocketName;
     TArray<TObjectPtr<USceneComponent>> AttachChildren;
+    EComponentMobility::Type Mobility = EComponentMobility::Movable;
 };
