@@ -26,7 +26,8 @@ bool HasBlank(const FString& Text)
     return false;
 }
 
-// Quotes what follows the first '=' (or the whole argument without one) when the argument holds blanks.
+// Quotes an argument that holds blanks: what follows the first '=' when the blanks are all after it (so that
+// "-Key=" still starts the token), otherwise the whole argument.
 FString QuoteArgument(const FString& Argument)
 {
     if (!HasBlank(Argument) || Argument.Contains("\""))
@@ -34,7 +35,7 @@ FString QuoteArgument(const FString& Argument)
         return Argument;
     }
     int32 Equals = INDEX_NONE;
-    if (Argument.FindChar('=', Equals))
+    if (Argument.FindChar('=', Equals) && !HasBlank(Argument.Left(Equals)))
     {
         return Argument.Left(Equals + 1) + "\"" + Argument.Mid(Equals + 1) + "\"";
     }

@@ -91,8 +91,8 @@ bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError
     {
         Context.SetCurrentWorld(nullptr);
         OldWorld->EndPlay(EEndPlayReason::LevelTransition);
+        // Its memory goes with the frame's collection: LoadMap may run inside another world's tick.
         OldWorld->DestroyWorld();
-        CollectGarbage();
     }
 
     UWorld* World = UWorld::CreateWorld(Context.WorldType, FName(MapName));
@@ -122,26 +122,28 @@ void UEngine::Tick(float DeltaSeconds)
 {
     RunFramePhase(EEngineFramePhase::Input, DeltaSeconds);
     RunFramePhase(EEngineFramePhase::NetworkReceive, DeltaSeconds);
-    TArray<UWorld*> Worlds;
+    // Held weakly: a world's tick may destroy another world (or its context), which is then skipped.
+    TArray<TWeakObjectPtr<UWorld>> Worlds;
     for (const TUniquePtr<FWorldContext>& Context : WorldContexts)
     {
-        UWorld* World = Context->World();
-        if (World != nullptr && Context->WorldType == EWorldType::Game)
+        if (Context->World() != nullptr && Context->WorldType == EWorldType::Game)
         {
-            Worlds.Add(World);
+            Worlds.Add(TWeakObjectPtr<UWorld>(Context->World()));
         }
     }
-    for (UWorld* World : Worlds)
+    for (const TWeakObjectPtr<UWorld>& World : Worlds)
     {
-        if (IsValid(World))
+        if (UWorld* Live = World.Get(); Live != nullptr && !Live->IsTearingDown())
         {
-            World->Tick(LEVELTICK_All, DeltaSeconds);
+            Live->Tick(LEVELTICK_All, DeltaSeconds);
         }
     }
     FTSTicker::GetCoreTicker().Tick(DeltaSeconds);
     RunFramePhase(EEngineFramePhase::NetworkSend, DeltaSeconds);
     RunFramePhase(EEngineFramePhase::Render, DeltaSeconds);
     RunFramePhase(EEngineFramePhase::Audio, DeltaSeconds);
+    // Once per frame, when no world is ticking and nothing of the frame still holds a raw pointer.
+    CollectGarbage();
 }
 
 FOnEngineFramePhase& UEngine::OnFramePhase(EEngineFramePhase Phase)

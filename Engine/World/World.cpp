@@ -2,7 +2,6 @@
 #include "World/World.h"
 
 #include "Core/MathUtility.h"
-#include "Object/GarbageCollection.h"
 #include "World/Actor.h"
 #include "World/Engine.h"
 #include "World/GameInstance.h"
@@ -196,7 +195,6 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 
     RemoveDestroyedActorSlots();
     bIsTicking = false;
-    CollectGarbage();
 }
 
 // ---- Game framework

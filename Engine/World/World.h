@@ -76,7 +76,8 @@ private:
 
 // A world is made by CreateWorld (or by the engine's LoadMap) and goes with DestroyWorld. Its frame, Tick:
 // time += DeltaSeconds; the tick groups PrePhysics, DuringPhysics and PostPhysics; the timers; PostUpdateWork;
-// the local players' cameras; then the clean-up of destroyed actors and a garbage collection.
+// the local players' cameras; then the clean-up of destroyed actors' slots. Garbage is collected by the engine
+// once per frame after every world has ticked (UEngine::Tick), never inside a world's tick.
 class UWorld : public UObject
 {
     GENERATED_BODY(UWorld, UObject)

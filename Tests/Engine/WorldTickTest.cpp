@@ -93,7 +93,7 @@ TEST(WorldTick, GroupsRunInOrderWithTimersBeforePostUpdateWork)
     SpawnNamed(Test, "PrePhysics", TG_PrePhysics);
     FTimerHandle Timer;
     Test.World->GetTimerManager().SetTimer(
-        Timer, [] { FWorldEventLog::Add("Timer"); }, 0.001f, false);
+        Timer, Test.World, [] { FWorldEventLog::Add("Timer"); }, 0.001f, false);
 
     EXPECT_EQ(StepAndRecord(Test), (FEvents{"PrePhysics", "DuringPhysics", "PostPhysics", "Timer", "PostUpdateWork"}));
 }
@@ -282,7 +282,7 @@ TEST(WorldTick, AnInvisibleLevelTicksNoActorsButItsTimersRun)
     SpawnNamed(Test, "Actor");
     FTimerHandle Timer;
     Test.World->GetTimerManager().SetTimer(
-        Timer, [] { FWorldEventLog::Add("Timer"); }, 0.001f, false);
+        Timer, Test.World, [] { FWorldEventLog::Add("Timer"); }, 0.001f, false);
     Test.World->PersistentLevel->bIsVisible = false;
 
     EXPECT_EQ(StepAndRecord(Test), (FEvents{"Timer"}));
