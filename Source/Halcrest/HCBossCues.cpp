@@ -5,18 +5,26 @@
 #include "World/RemoteCall.h"
 #include "World/World.h"
 
-IMPLEMENT_REMOTE_CALL(AHCEncounterDirector, MulticastCallout, NetMulticast, Reliable, NoValidation, const FString&, float);
-IMPLEMENT_REMOTE_CALL(AHCEncounterDirector, MulticastSound, NetMulticast, Unreliable, NoValidation, const FString&, FVector,
-                      bool);
+IMPLEMENT_REMOTE_CALL(AHCEncounterDirector, MulticastCallout, NetMulticast, Reliable, NoValidation, const FString&,
+                      float);
+IMPLEMENT_REMOTE_CALL(AHCEncounterDirector, MulticastSound, NetMulticast, Unreliable, NoValidation, const FString&,
+                      FVector, bool);
 
-void AHCEncounterDirector::MulticastCallout_Implementation(const FString& Text, float Seconds)
+namespace
 {
-    // Callouts are shown by the game's HUD, which takes them once it exists; nothing else on a machine shows them.
-    (void)Text;
-    (void)Seconds;
+// The engine has no sound assets yet, so no cue finds one.
+void PlayBossCue(const FString& Cue)
+{
+    UE_LOG(LogTemp, Warning, TEXT("HC_ENC no sound asset for cue %s"), *Cue);
+}
 }
 
-void AHCEncounterDirector::MulticastSound_Implementation(const FString& Cue, FVector Location, bool bTwoD)
+void AHCEncounterDirector::MulticastCallout_Implementation(const FString& /*Text*/, float /*Seconds*/)
+{
+    // The game's HUD shows callouts once it exists; until then no machine has anything to show them on.
+}
+
+void AHCEncounterDirector::MulticastSound_Implementation(const FString& Cue, FVector /*Location*/, bool bTwoD)
 {
     PlayedCues.Add(Cue);
     if (PlayedCues.Num() > MaxPlayedCues)
@@ -26,12 +34,11 @@ void AHCEncounterDirector::MulticastSound_Implementation(const FString& Cue, FVe
     const UWorld* World = GetWorld();
     UE_LOG(LogTemp, Display, TEXT("HC_CUE t=%.3f cue=%s two_d=%d"), World != nullptr ? World->GetTimeSeconds() : 0.0,
            *Cue, bTwoD ? 1 : 0);
-    const FHCCueGainTable& Gains = GetBossCueGains();
+    // The first cue of the process loads the gains, whether or not this machine plays anything.
+    GetBossCueGains();
     if (World == nullptr || World->IsNetMode(NM_DedicatedServer))
     {
         return;
     }
-    (void)Gains;
-    (void)Location;
-    UE_LOG(LogTemp, Warning, TEXT("HC_ENC no sound asset for cue %s"), *Cue);
+    PlayBossCue(Cue);
 }
