@@ -37,8 +37,13 @@ bool FHCEncounterScriptedTest::RunTest(const FString&)
     {
         return false;
     }
-    TestTrue(TEXT("every telegraph gives at least 2 s of warning (SPEC 3.6)"),
-             Director->Tuning.TelegraphLeadSeconds >= 2.0f);
+    // The default warning and every telegraph's own, so that the label holds for each of them.
+    bool bEveryLeadLongEnough = Director->Tuning.TelegraphLeadSeconds >= 2.0f;
+    for (const auto& Telegraph : Director->Tuning.Telegraphs)
+    {
+        bEveryLeadLongEnough &= Telegraph.Value.LeadTimeSeconds >= 2.0f;
+    }
+    TestTrue(TEXT("every telegraph gives at least 2 s of warning (SPEC 3.6)"), bEveryLeadLongEnough);
 
     TestWorld.Step(60);
     TestEqual(TEXT("phase 0 started"), Director->CountEventLogEntries(TEXT("PhaseStarted:0")), 1);
