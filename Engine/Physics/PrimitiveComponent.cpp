@@ -1,9 +1,10 @@
 // Primitive components: collision settings and profiles, the body in the world's scene, and swept moves.
 #include "Physics/PrimitiveComponent.h"
 
-#include "Physics/CollisionLog.h"
+#include "Collision/CollisionLog.h"
+#include "Collision/HitResult.h"
 #include "Physics/CollisionProfile.h"
-#include "Physics/HitResult.h"
+#include "Physics/WorldCollisionScene.h"
 #include "World/Actor.h"
 #include "World/World.h"
 
@@ -131,7 +132,7 @@ FCollisionScene* UPrimitiveComponent::GetBodyScene() const
     }
     // Through the outers, which stay in memory until this component is freed (its owner may already be marked).
     const UWorld* World = GetTypedOuter<UWorld>();
-    return World != nullptr ? World->GetCollisionScene() : nullptr;
+    return World != nullptr ? FindCollisionBodies(*World) : nullptr;
 }
 
 void UPrimitiveComponent::OnRegister()
@@ -140,7 +141,7 @@ void UPrimitiveComponent::OnRegister()
     UWorld* World = GetWorld();
     if (World != nullptr && !Body.IsSet() && !GetCollisionShape().IsLine())
     {
-        Body = World->GetOrCreateCollisionScene().AddBody(MakeBodyDesc());
+        Body = FindOrAddCollisionBodies(*World).AddBody(MakeBodyDesc());
     }
 }
 
@@ -180,7 +181,7 @@ void UPrimitiveComponent::UpdateCollisionShape()
     }
     else if (IsRegistered() && World != nullptr && !Shape.IsLine())
     {
-        Body = World->GetOrCreateCollisionScene().AddBody(MakeBodyDesc());
+        Body = FindOrAddCollisionBodies(*World).AddBody(MakeBodyDesc());
     }
 }
 
