@@ -4,7 +4,7 @@
 #include "HCDummyTarget.h"
 #include "HCEncounterDirector.h"
 #include "HCVitalsComponent.h"
-#include "Physics/CollisionQueryParams.h"
+#include "Collision/CollisionQueryParams.h"
 #include "World/World.h"
 
 #include <cmath>
