@@ -10,6 +10,7 @@
 #include "HalcrestCore/Loot.h"
 #include "Object/ObjectMacros.h"
 #include "World/ActorComponent.h"
+#include "World/NetSerialization.h"
 
 struct LootTableData;
 
@@ -38,6 +39,14 @@ struct FHCItemData
                A.Level == B.Level && A.bEquipped == B.bEquipped;
     }
 };
+
+// The wire form: the slot and rarity within their ranges, so a reader refuses any other.
+template <typename Stream>
+bool NetSerialize(Stream& S, FHCItemData& Item)
+{
+    return NetSerialize(S, Item.InstanceId) && NetSerialize(S, Item.ItemId) && SerializeRangedInt(S, Item.Slot, 0, 7) &&
+           SerializeRangedInt(S, Item.Rarity, 0, 4) && NetSerialize(S, Item.Level) && NetSerialize(S, Item.bEquipped);
+}
 
 // One notice for the owner's HUD: "Loot: <name> (<rarity>, level <n>)" or "Equipped: …" in the rarity colour.
 struct FHCLootNotice

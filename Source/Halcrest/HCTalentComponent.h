@@ -11,6 +11,7 @@
 #include "HalcrestCore/TalentTree.h"
 #include "Object/ObjectMacros.h"
 #include "World/ActorComponent.h"
+#include "World/NetSerialization.h"
 
 #include <memory>
 #include <vector>
@@ -29,6 +30,12 @@ struct FHCTalentRank
         return A.NodeId == B.NodeId && A.Rank == B.Rank;
     }
 };
+
+template <typename Stream>
+bool NetSerialize(Stream& S, FHCTalentRank& Rank)
+{
+    return NetSerialize(S, Rank.NodeId) && NetSerialize(S, Rank.Rank);
+}
 
 // Broadcast after every successful spend, refund or respec, and whenever the owner's client receives its ranks.
 DECLARE_MULTICAST_DELEGATE(FHCOnTalentsChanged);
