@@ -5,12 +5,6 @@
 
 #include <utility>
 
-FUObjectArray& FUObjectArray::Get()
-{
-    static FUObjectArray Array;
-    return Array;
-}
-
 void FUObjectArray::Add(UObject* Object)
 {
     int32 Index;

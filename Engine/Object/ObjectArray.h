@@ -17,7 +17,12 @@ public:
         uint32 SerialNumber = 0;
     };
 
-    static FUObjectArray& Get();
+    // Made on first use; inline, since every reference resolves through it.
+    static FUObjectArray& Get()
+    {
+        static FUObjectArray Array;
+        return Array;
+    }
 
     // Gives Object a slot and a fresh serial number for that slot.
     void Add(UObject* Object);
