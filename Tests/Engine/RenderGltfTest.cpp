@@ -28,31 +28,6 @@ FGlbTestFile MakeMeshFile()
     return File;
 }
 
-// A root joint 100 cm up, a lower arm 50 cm forward of it turned 90° about Z, the socket "hand_r" 10 cm along
-// the lower arm, and one skinned triangle. The clip turns the lower arm from 0° to 90° over two seconds.
-FGlbTestFile MakeSkinnedFile()
-{
-    FGlbTestFile File;
-    const double Half = std::sqrt(0.5);
-    File.Json["nodes"] = {
-        {{"name", "root"}, {"translation", {0, 0, 100}}, {"children", {1}}},
-        {{"name", "lowerarm_r"}, {"translation", {50, 0, 0}}, {"rotation", {0, 0, Half, Half}}, {"children", {2}}},
-        {{"name", "hand_r"}, {"translation", {10, 0, 0}}},
-        {{"mesh", 0}, {"skin", 0}}};
-    File.Json["skins"] = {{{"joints", {1, 0}}}};
-    const int Positions = File.AddFloats({0, 0, 0, 10, 0, 0, 0, 10, 0}, "VEC3", 3);
-    const int Joints = File.AddJoints({1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0});
-    const int Weights = File.AddFloats({1, 0, 0, 0, 2, 0, 0, 0, 1, 1, 0, 0}, "VEC4", 4);
-    File.Json["meshes"] = {{{"primitives",
-                             {{{"attributes", {{"POSITION", Positions}, {"JOINTS_0", Joints}, {"WEIGHTS_0", Weights}}}}}}}};
-    const int Times = File.AddFloats({0, 2}, "SCALAR", 1);
-    const int Rotations = File.AddFloats({0, 0, 0, 1, 0, 0, float(Half), float(Half)}, "VEC4", 4);
-    File.Json["animations"] = {{{"name", "Turn"},
-                                {"samplers", {{{"input", Times}, {"output", Rotations}, {"interpolation", "LINEAR"}}}},
-                                {"channels", {{{"sampler", 0}, {"target", {{"node", 1}, {"path", "rotation"}}}}}}}};
-    return File;
-}
-
 bool Read(const FGlbTestFile& File, FGltfContent& Content, FString& Error)
 {
     const TArray<uint8> Bytes = File.Bytes();
@@ -94,7 +69,7 @@ TEST(RenderGltf, SkeletonPutsParentsFirstAndFindsTheSocket)
 {
     FGltfContent Content;
     FString Error;
-    ASSERT_TRUE(Read(MakeSkinnedFile(), Content, Error)) << *Error;
+    ASSERT_TRUE(Read(MakeTurningArmFile(), Content, Error)) << *Error;
     ASSERT_TRUE(Content.bHasSkeleton);
     ASSERT_EQ(Content.Skeleton.Num(), 2);
     EXPECT_EQ(Content.Skeleton.Bones[0].Name, FName("root")) << "the skin lists the child first; parents come first";
@@ -115,7 +90,7 @@ TEST(RenderGltf, ClipSamplesTheTurnBetweenItsKeys)
 {
     FGltfContent Content;
     FString Error;
-    ASSERT_TRUE(Read(MakeSkinnedFile(), Content, Error)) << *Error;
+    ASSERT_TRUE(Read(MakeTurningArmFile(), Content, Error)) << *Error;
     ASSERT_EQ(Content.Clips.Num(), 1);
     const FAnimClipData& Clip = Content.Clips[0];
     EXPECT_EQ(Clip.Name, FName("Turn"));
