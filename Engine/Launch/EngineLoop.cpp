@@ -6,6 +6,7 @@
 #include "Core/Log.h"
 #include "Core/PlatformMisc.h"
 #include "Core/PlatformTime.h"
+#include "Input/WindowInput.h"
 #include "World/Engine.h"
 #include "World/GameModeBase.h"
 #include "World/World.h"
@@ -27,6 +28,7 @@ constexpr double LongestRealStepSeconds = 0.25;
 int32 FEngineLoop::Run()
 {
     FWorldContext& Context = GEngine->StartGameInstance();
+    const FWindowInput WindowInput(Context);
     if (!OpenMap(Context))
     {
         GEngine->ShutdownWorlds();
