@@ -3,6 +3,7 @@
 HALCREST_PACKAGES=(
   cmake ninja-build g++ pkg-config locales
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libenet-dev
   clang libclang-rt-14-dev
 )
 

@@ -1,10 +1,10 @@
 // Primitive components: collision settings and profiles, the body in the world's scene, and swept moves.
 #include "Physics/PrimitiveComponent.h"
 
-#include "Physics/CollisionLog.h"
-#include "Physics/CollisionScene.h"
+#include "Collision/CollisionLog.h"
+#include "Collision/HitResult.h"
 #include "Physics/CollisionProfile.h"
-#include "Physics/HitResult.h"
+#include "Physics/WorldCollisionScene.h"
 #include "World/Actor.h"
 #include "World/World.h"
 
@@ -132,7 +132,7 @@ FCollisionScene* UPrimitiveComponent::GetBodyScene() const
     }
     // Through the outers, which stay in memory until this component is freed (its owner may already be marked).
     const UWorld* World = GetTypedOuter<UWorld>();
-    return World != nullptr ? World->GetCollisionScene() : nullptr;
+    return World != nullptr ? FindCollisionBodies(*World) : nullptr;
 }
 
 void UPrimitiveComponent::OnRegister()
@@ -141,7 +141,7 @@ void UPrimitiveComponent::OnRegister()
     UWorld* World = GetWorld();
     if (World != nullptr && !Body.IsSet() && !GetCollisionShape().IsLine())
     {
-        Body = World->GetOrCreateCollisionScene().AddBody(MakeBodyDesc());
+        Body = FindOrAddCollisionBodies(*World).AddBody(MakeBodyDesc());
     }
 }
 
@@ -181,7 +181,7 @@ void UPrimitiveComponent::UpdateCollisionShape()
     }
     else if (IsRegistered() && World != nullptr && !Shape.IsLine())
     {
-        Body = World->GetOrCreateCollisionScene().AddBody(MakeBodyDesc());
+        Body = FindOrAddCollisionBodies(*World).AddBody(MakeBodyDesc());
     }
 }
 
@@ -260,8 +260,8 @@ bool UPrimitiveComponent::SweepMove(const FVector& Start, const FVector& End, co
     const FVector Delta = End - Start;
     // Each pass ignores one more body that the component starts inside, so there are never more passes than bodies;
     // should a body come back all the same, the move stops where it starts instead of trying for ever.
-    const FCollisionScene* Scene = World->GetCollisionScene();
-    const int32 MaxPasses = Scene != nullptr ? Scene->GetNumBodies() : 0;
+    const FCollisionScene* Bodies = FindCollisionBodies(*World);
+    const int32 MaxPasses = Bodies != nullptr ? Bodies->GetNumBodies() : 0;
     for (int32 Pass = 0;
          World->SweepSingleByChannel(OutBlock, Start, End, Rotation, ObjectType, Shape, Params, ResponseParams); ++Pass)
     {
