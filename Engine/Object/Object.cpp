@@ -24,10 +24,42 @@ std::vector<FConstructionInfo>& ConstructionStack()
     return Stack;
 }
 
-FName MakeUniqueObjectName(const UClass* Class)
+// Per naming scope, per class: the class's name as a base and the number the next unnamed object takes.
+struct FNameCounter
 {
-    static std::unordered_map<const UClass*, int32> NextSuffix;
-    return FName(FString::Printf("%s_%d", *Class->GetName(), NextSuffix[Class]++));
+    FName Base;
+    int32 Next = 0;
+};
+using FScopeNameCounters = std::unordered_map<const UClass*, FNameCounter>;
+
+std::unordered_map<const UObject*, FScopeNameCounters>& NameCountersByScope()
+{
+    static std::unordered_map<const UObject*, FScopeNameCounters> Counters;
+    return Counters;
+}
+
+// The object whose unnamed objects are counted together: the outermost outer that is not a package (the world,
+// for everything in one), or the package (or nothing) the object is made in directly.
+const UObject* NamingScopeOf(const UObject* Outer)
+{
+    const UObject* Scope = Outer;
+    for (const UObject* Current = Outer; Current != nullptr && !Current->IsA<UPackage>(); Current = Current->GetOuter())
+    {
+        Scope = Current;
+    }
+    return Scope;
+}
+
+// "<ClassName>_<N>", N counted per class within the naming scope, so that a world's first actor of a class has
+// the same name in every process and whatever ran before it.
+FName MakeUniqueObjectName(const UClass* Class, const UObject* Outer)
+{
+    FNameCounter& Counter = NameCountersByScope()[NamingScopeOf(Outer)][Class];
+    if (Counter.Base.IsNone())
+    {
+        Counter.Base = FName(Class->GetName());
+    }
+    return FName(Counter.Base, ++Counter.Next);
 }
 }
 
@@ -52,6 +84,7 @@ UObject::UObject()
 
 UObject::~UObject()
 {
+    NameCountersByScope().erase(this);
     FUObjectArray::Get().Remove(this);
 }
 
@@ -106,7 +139,7 @@ UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name, EObjec
     checkf(Class != nullptr && !Class->IsAbstract(), "Cannot make an object of abstract class %s",
            Class != nullptr ? *Class->GetName() : "null");
     ConstructionStack().push_back(
-        FConstructionInfo{Class, Outer, Name.IsNone() ? MakeUniqueObjectName(Class) : Name, Flags});
+        FConstructionInfo{Class, Outer, Name.IsNone() ? MakeUniqueObjectName(Class, Outer) : Name, Flags});
     return Class->ConstructInstance();
 }
 

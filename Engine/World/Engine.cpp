@@ -74,7 +74,7 @@ FWorldContext& UEngine::StartGameInstance(TSubclassOf<UGameInstance> Class)
     return Context;
 }
 
-bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError)
+bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError, ENetMode NetMode)
 {
     const FString MapName = URL.GetMapName();
     if (MapName.IsEmpty() || !FURL::IsValidMapName(URL.Map))
@@ -101,9 +101,10 @@ bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError
     Context.LastURL = URL;
     UGameInstance* GameInstance = Context.OwningGameInstance.Get();
     World->SetGameInstance(GameInstance);
+    World->SetNetMode(NetMode);
     World->SetGameMode(URL);
     World->InitializeActorsForPlay(URL, true);
-    if (GameInstance != nullptr)
+    if (GameInstance != nullptr && (NetMode == NM_Standalone || NetMode == NM_ListenServer))
     {
         for (const TObjectPtr<ULocalPlayer>& Player : GameInstance->GetLocalPlayers())
         {

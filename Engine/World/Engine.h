@@ -9,6 +9,7 @@
 #include "Object/ObjectPtr.h"
 #include "Object/SubclassOf.h"
 #include "World/EngineTypes.h"
+#include "World/NetTypes.h"
 #include "World/URL.h"
 
 class AGameModeBase;
@@ -83,7 +84,9 @@ public:
     // world (visible, named after the map) gets its game mode, its actors initialised, the game instance's local
     // players logged in, and begins play. False with OutError for a URL without a valid map name, or when called
     // from inside the tick of the world it would replace.
-    bool LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError);
+    // NetMode is the new world's: a client world gets no game mode and its players come from the server; a
+    // dedicated server logs in no local player.
+    bool LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError, ENetMode NetMode = NM_Standalone);
     // One engine frame: the steps listed above EEngineFramePhase.
     void Tick(float DeltaSeconds);
     // The handlers of one frame phase.

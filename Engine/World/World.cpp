@@ -3,6 +3,7 @@
 
 #include "Core/MathUtility.h"
 #include "World/Actor.h"
+#include "World/CollisionSceneInterface.h"
 #include "World/Engine.h"
 #include "World/GameInstance.h"
 #include "World/GameModeBase.h"
@@ -22,6 +23,11 @@ UWorld::UWorld()
 }
 
 UWorld::~UWorld() = default;
+
+void UWorld::SetCollisionScene(TUniquePtr<IWorldCollisionScene> Scene)
+{
+    CollisionScene = std::move(Scene);
+}
 
 UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, FName WorldName, bool bAddToRoot)
 {

@@ -4,7 +4,7 @@
 #include "Core/Matrix.h"
 #include "Core/RandomStream.h"
 #include "Object/ObjectPtr.h"
-#include "Physics/CollisionTypes.h"
+#include "Collision/CollisionTypes.h"
 #include "Render/InstancedStaticMeshComponent.h"
 #include "Render/MaterialInterface.h"
 #include "Render/ObjectLoading.h"

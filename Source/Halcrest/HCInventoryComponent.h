@@ -10,6 +10,9 @@
 #include "HalcrestCore/Loot.h"
 #include "Object/ObjectMacros.h"
 #include "World/ActorComponent.h"
+#include "World/NetSerialization.h"
+
+#include <cstdint>
 
 struct LootTableData;
 
@@ -38,6 +41,15 @@ struct FHCItemData
                A.Level == B.Level && A.bEquipped == B.bEquipped;
     }
 };
+
+// An item travels field by field; instance ids and levels are never negative.
+template <typename Stream>
+bool NetSerialize(Stream& S, FHCItemData& Value)
+{
+    return SerializeRangedInt(S, Value.InstanceId, 0, INT32_MAX) && NetSerialize(S, Value.ItemId) &&
+           NetSerialize(S, Value.Slot) && NetSerialize(S, Value.Rarity) &&
+           SerializeRangedInt(S, Value.Level, 0, INT32_MAX) && NetSerialize(S, Value.bEquipped);
+}
 
 // One notice for the owner's HUD: "Loot: <name> (<rarity>, level <n>)" or "Equipped: …" in the rarity colour.
 struct FHCLootNotice

@@ -11,7 +11,9 @@
 #include "HalcrestCore/TalentTree.h"
 #include "Object/ObjectMacros.h"
 #include "World/ActorComponent.h"
+#include "World/NetSerialization.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,13 @@ struct FHCTalentRank
         return A.NodeId == B.NodeId && A.Rank == B.Rank;
     }
 };
+
+// An allocation travels as its node id and a rank that is never negative.
+template <typename Stream>
+bool NetSerialize(Stream& S, FHCTalentRank& Value)
+{
+    return NetSerialize(S, Value.NodeId) && SerializeRangedInt(S, Value.Rank, 0, INT32_MAX);
+}
 
 // Broadcast after every successful spend, refund or respec, and whenever the owner's client receives its ranks.
 DECLARE_MULTICAST_DELEGATE(FHCOnTalentsChanged);

@@ -1,11 +1,11 @@
 // Server shots: the remote call's checks, the rewind clamp, the origin check, the shot gate, spread seeds,
 // the head zone and the team rule.
+#include "Collision/HitResult.h"
 #include "Core/RandomStream.h"
 #include "HalcrestCore/WeaponMath.h"
 #include "HCDummyTarget.h"
 #include "HCScenarioActors.h"
 #include "HCVitalsComponent.h"
-#include "Physics/HitResult.h"
 #include "WeaponTestFixture.h"
 #include "World/World.h"
 

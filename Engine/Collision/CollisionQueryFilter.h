@@ -1,8 +1,8 @@
 // Which bodies a query meets and how: by a trace channel with the query's responses, or by object types.
 #pragma once
 
-#include "Physics/CollisionQueryParams.h"
-#include "Physics/CollisionTypes.h"
+#include "Collision/CollisionQueryParams.h"
+#include "Collision/CollisionTypes.h"
 
 // By channel, a body meets the query with the weaker of its own response to the channel and the query's response
 // to the body's object type. By object types, a body of a queried type blocks and every other body is ignored.

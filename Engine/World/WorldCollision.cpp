@@ -1,9 +1,8 @@
-// The world's collision queries: traces, sweeps and overlaps against its scene, reported with components and actors.
-#include "Physics/CollisionLog.h"
-#include "Physics/CollisionScene.h"
-#include "Physics/HitResult.h"
-#include "Physics/OverlapResult.h"
-#include "Physics/PrimitiveComponent.h"
+// The world's collision queries: the refusals every world makes, then its scene's answer (none without a scene).
+#include "Collision/CollisionLog.h"
+#include "Collision/HitResult.h"
+#include "Collision/OverlapResult.h"
+#include "World/CollisionSceneInterface.h"
 #include "World/World.h"
 
 namespace
@@ -52,44 +51,20 @@ bool IsOverlapAccepted(const char* Query, const FVector& Pos, const FCollisionSh
     return true;
 }
 
-UPrimitiveComponent* ComponentOf(const FCollisionScene& Scene, FCollisionBodyHandle Body)
-{
-    const FCollisionBodyDesc* Desc = Scene.GetBody(Body);
-    return Desc != nullptr ? Desc->Component : nullptr;
-}
-
-FHitResult ToHitResult(const FCollisionScene& Scene, const FCollisionSceneHit& SceneHit)
-{
-    FHitResult Hit = SceneHit.Hit;
-    UPrimitiveComponent* Component = ComponentOf(Scene, SceneHit.Body);
-    Hit.Component = Component;
-    Hit.HitObjectHandle = Component != nullptr ? Component->GetOwner() : nullptr;
-    return Hit;
-}
-
 bool SweepSingle(const UWorld& World, const char* Query, FHitResult& OutHit, const FVector& Start,
                  const FVector& End, const FCollisionShape& Shape, const FCollisionQueryFilter& Filter,
                  const FCollisionQueryParams& Params)
 {
     OutHit = NoHit(Start, End);
-    const FCollisionScene* Scene = World.GetCollisionScene();
-    if (!IsSweepAccepted(Query, Start, End, Shape, Params) || Scene == nullptr)
-    {
-        return false;
-    }
-    FCollisionSceneHit SceneHit;
-    if (!Scene->SweepSingle(SceneHit, Start, End, Shape, Filter, Params))
-    {
-        return false;
-    }
-    OutHit = ToHitResult(*Scene, SceneHit);
-    return true;
+    const IWorldCollisionScene* Scene = World.GetCollisionScene();
+    return IsSweepAccepted(Query, Start, End, Shape, Params) && Scene != nullptr &&
+           Scene->SweepSingle(OutHit, Start, End, Shape, Filter, Params);
 }
 
 bool SweepTest(const UWorld& World, const char* Query, const FVector& Start, const FVector& End,
                const FCollisionShape& Shape, const FCollisionQueryFilter& Filter, const FCollisionQueryParams& Params)
 {
-    const FCollisionScene* Scene = World.GetCollisionScene();
+    const IWorldCollisionScene* Scene = World.GetCollisionScene();
     return IsSweepAccepted(Query, Start, End, Shape, Params) && Scene != nullptr &&
            Scene->SweepTest(Start, End, Shape, Filter, Params);
 }
@@ -118,20 +93,10 @@ bool UWorld::LineTraceMultiByChannel(TArray<FHitResult>& OutHits, const FVector&
                                      const FCollisionResponseParams& ResponseParam) const
 {
     OutHits.Reset();
-    const FCollisionScene* Scene = GetCollisionScene();
-    if (!IsSweepAccepted("LineTraceMultiByChannel", Start, End, FCollisionShape(), Params) || Scene == nullptr)
-    {
-        return false;
-    }
-    TArray<FCollisionSceneHit> SceneHits;
-    const bool bBlocked =
-        Scene->LineTraceMulti(SceneHits, Start, End, FCollisionQueryFilter::ByChannel(TraceChannel, ResponseParam),
-                              Params);
-    for (const FCollisionSceneHit& SceneHit : SceneHits)
-    {
-        OutHits.Add(ToHitResult(*Scene, SceneHit));
-    }
-    return bBlocked;
+    const IWorldCollisionScene* Scene = GetCollisionScene();
+    return IsSweepAccepted("LineTraceMultiByChannel", Start, End, FCollisionShape(), Params) && Scene != nullptr &&
+           Scene->LineTraceMulti(OutHits, Start, End, FCollisionQueryFilter::ByChannel(TraceChannel, ResponseParam),
+                                 Params);
 }
 
 // ---- Sweeps (spheres and capsules stand upright, so Rot changes nothing)
@@ -181,7 +146,7 @@ bool UWorld::OverlapBlockingTestByChannel(const FVector& Pos, const FQuat& Rot, 
                                           const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
                                           const FCollisionResponseParams& ResponseParam) const
 {
-    const FCollisionScene* Scene = GetCollisionScene();
+    const IWorldCollisionScene* Scene = GetCollisionScene();
     return IsOverlapAccepted("OverlapBlockingTestByChannel", Pos, CollisionShape, Params) && Scene != nullptr &&
            Scene->OverlapBlockingTest(Pos, Rot, CollisionShape,
                                       FCollisionQueryFilter::ByChannel(TraceChannel, ResponseParam), Params);
@@ -191,7 +156,7 @@ bool UWorld::OverlapAnyTestByChannel(const FVector& Pos, const FQuat& Rot, EColl
                                      const FCollisionShape& CollisionShape, const FCollisionQueryParams& Params,
                                      const FCollisionResponseParams& ResponseParam) const
 {
-    const FCollisionScene* Scene = GetCollisionScene();
+    const IWorldCollisionScene* Scene = GetCollisionScene();
     return IsOverlapAccepted("OverlapAnyTestByChannel", Pos, CollisionShape, Params) && Scene != nullptr &&
            Scene->OverlapAnyTest(Pos, Rot, CollisionShape,
                                  FCollisionQueryFilter::ByChannel(TraceChannel, ResponseParam), Params);
@@ -202,7 +167,7 @@ bool UWorld::OverlapAnyTestByObjectType(const FVector& Pos, const FQuat& Rot,
                                         const FCollisionShape& CollisionShape,
                                         const FCollisionQueryParams& Params) const
 {
-    const FCollisionScene* Scene = GetCollisionScene();
+    const IWorldCollisionScene* Scene = GetCollisionScene();
     return IsOverlapAccepted("OverlapAnyTestByObjectType", Pos, CollisionShape, Params) && Scene != nullptr &&
            Scene->OverlapAnyTest(Pos, Rot, CollisionShape, FCollisionQueryFilter::ByObjectTypes(ObjectQueryParams),
                                  Params);
@@ -214,23 +179,8 @@ bool UWorld::OverlapMultiByChannel(TArray<FOverlapResult>& OutOverlaps, const FV
                                    const FCollisionResponseParams& ResponseParam) const
 {
     OutOverlaps.Reset();
-    const FCollisionScene* Scene = GetCollisionScene();
-    if (!IsOverlapAccepted("OverlapMultiByChannel", Pos, CollisionShape, Params) || Scene == nullptr)
-    {
-        return false;
-    }
-    TArray<FCollisionSceneOverlap> SceneOverlaps;
-    const bool bAnyBlocking =
-        Scene->OverlapMulti(SceneOverlaps, Pos, Rot, CollisionShape,
-                            FCollisionQueryFilter::ByChannel(TraceChannel, ResponseParam), Params);
-    for (const FCollisionSceneOverlap& SceneOverlap : SceneOverlaps)
-    {
-        FOverlapResult Overlap;
-        UPrimitiveComponent* Component = ComponentOf(*Scene, SceneOverlap.Body);
-        Overlap.Component = Component;
-        Overlap.OverlapObjectHandle = Component != nullptr ? Component->GetOwner() : nullptr;
-        Overlap.bBlockingHit = SceneOverlap.bBlockingHit;
-        OutOverlaps.Add(Overlap);
-    }
-    return bAnyBlocking;
+    const IWorldCollisionScene* Scene = GetCollisionScene();
+    return IsOverlapAccepted("OverlapMultiByChannel", Pos, CollisionShape, Params) && Scene != nullptr &&
+           Scene->OverlapMulti(OutOverlaps, Pos, Rot, CollisionShape,
+                               FCollisionQueryFilter::ByChannel(TraceChannel, ResponseParam), Params);
 }

@@ -1,10 +1,10 @@
 // What a query skips and how it responds: ignored actors and components, object types to query, responses.
 #pragma once
 
+#include "Collision/CollisionTypes.h"
 #include "Core/Array.h"
 #include "Core/CoreTypes.h"
 #include "Core/Name.h"
-#include "Physics/CollisionTypes.h"
 
 class AActor;
 class UPrimitiveComponent;

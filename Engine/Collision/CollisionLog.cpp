@@ -1,4 +1,4 @@
 // Definition of the collision module's log category.
-#include "Physics/CollisionLog.h"
+#include "Collision/CollisionLog.h"
 
 DEFINE_LOG_CATEGORY(LogCollision);
