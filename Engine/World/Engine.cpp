@@ -6,6 +6,7 @@
 #include "World/GameModeBase.h"
 #include "World/Level.h"
 #include "World/LocalPlayer.h"
+#include "World/MapLoader.h"
 #include "World/Ticker.h"
 #include "World/World.h"
 #include "World/WorldLog.h"
@@ -101,6 +102,7 @@ bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError
     Context.LastURL = URL;
     UGameInstance* GameInstance = Context.OwningGameInstance.Get();
     World->SetGameInstance(GameInstance);
+    LoadMapActors(*World, MapName);
     World->SetGameMode(URL);
     World->InitializeActorsForPlay(URL, true);
     if (GameInstance != nullptr)
