@@ -3,6 +3,7 @@
 HALCREST_PACKAGES=(
   cmake ninja-build g++ pkg-config locales
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libenet-dev
 )
 
 install_missing_packages() {

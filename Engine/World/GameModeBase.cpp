@@ -33,6 +33,13 @@ void AGameModeBase::PreInitializeComponents()
     World->SetGameState(World->SpawnActor<AGameStateBase>(StateClass, Parameters));
 }
 
+void AGameModeBase::PreLogin(const FString& Options, const FString& Address, FString& OutErrorMessage)
+{
+    (void)Options;
+    (void)Address;
+    OutErrorMessage.Empty();
+}
+
 APlayerController* AGameModeBase::Login(UPlayer* NewPlayer, ENetRole InRemoteRole, const FString& Options,
                                         FString& OutError)
 {
@@ -67,6 +74,19 @@ void AGameModeBase::PostLogin(APlayerController* NewPlayer)
     if (NewPlayer->GetPawn() == nullptr)
     {
         RestartPlayer(NewPlayer);
+    }
+}
+
+void AGameModeBase::Logout(AController* Exiting)
+{
+    if (Exiting == nullptr)
+    {
+        return;
+    }
+    if (APawn* Pawn = Exiting->GetPawn())
+    {
+        Exiting->UnPossess();
+        Pawn->Destroy();
     }
 }
 

@@ -1,6 +1,7 @@
 // Render assets: built-in paths and refused ones, asset classes, dynamic material parameters, static mesh
 // components' collision and material slots on an actor in a world, and instanced meshes' per-instance data.
 #include "PhysicsTestFixture.h"
+#include "RenderWarnings.h"
 
 #include "Core/Log.h"
 #include "Render/Material.h"
@@ -17,25 +18,6 @@ namespace
 const char* const CubePath = "/Engine/BasicShapes/Cube.Cube";
 const char* const SimpleOpaquePath = "/Engine/EngineDebugMaterials/M_SimpleOpaque.M_SimpleOpaque";
 const char* const DefaultMaterialPath = "/Engine/EngineMaterials/DefaultMaterial.DefaultMaterial";
-
-// The render module's warnings while it lives.
-class FRenderWarnings : public FOutputDevice
-{
-public:
-    FRenderWarnings() { FLogRouter::Get().AddOutputDevice(this); }
-    ~FRenderWarnings() override { FLogRouter::Get().RemoveOutputDevice(this); }
-    FRenderWarnings(const FRenderWarnings&) = delete;
-    FRenderWarnings& operator=(const FRenderWarnings&) = delete;
-
-    void Serialize(const char* Text, ELogVerbosity::Type Verbosity, const char* Category) override
-    {
-        if (Verbosity == ELogVerbosity::Warning && std::strcmp(Category, "LogRender") == 0)
-        {
-            Lines.Add(Text);
-        }
-    }
-    TArray<FString> Lines;
-};
 
 // The game's dummy in small: a capsule of radius 40 and half height 90 as the root, and a cube body mesh three
 // times the capsule's width, attached to it without collision.
@@ -135,7 +117,7 @@ TEST(RenderAsset, RefusedAndUnknownPathsLoadNothingWithOneWarning)
         {"/Engine/BasicShapes/Cube.Cube;", true},
         {"/Engine/BasicShapes/Cube.Cube\nLogRender: Display: forged", true},
         {"/Engine/BasicShapes/Cone.Cone", false},
-        {"/Game/Weapons/WPN_Rifle.WPN_Rifle", false},
+        {"/Game/Weapons/WPN_Missing.WPN_Missing", false},
     };
     for (const FCase& Case : Cases)
     {
