@@ -13,6 +13,7 @@
 #include "World/URL.h"
 
 class AGameModeBase;
+class ISoundOutput;
 class UGameInstance;
 class UWorld;
 
@@ -91,6 +92,9 @@ public:
     void Tick(float DeltaSeconds);
     // The handlers of one frame phase.
     FOnEngineFramePhase& OnFramePhase(EEngineFramePhase Phase);
+    // Where UGameplayStatics' sound plays go; the Audio module sets it while it runs (null: plays go nowhere).
+    ISoundOutput* GetSoundOutput() const { return SoundOutput; }
+    void SetSoundOutput(ISoundOutput* Output) { SoundOutput = Output; }
     // Ends play in every context's world (Quit), destroys the worlds and contexts and their game instances, and
     // collects.
     void ShutdownWorlds();
@@ -100,6 +104,7 @@ private:
 
     TArray<TUniquePtr<FWorldContext>> WorldContexts;
     FOnEngineFramePhase FramePhaseHandlers[static_cast<int32>(EEngineFramePhase::Count)];
+    ISoundOutput* SoundOutput = nullptr;
 };
 
 #define GEngine (UEngine::Get())
