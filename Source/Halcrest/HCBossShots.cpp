@@ -1,5 +1,6 @@
 // The director's boss shots: the attention step every tick and a shot at the held member when one is due.
 #include "HCBoss.h"
+#include "HCCodeFx.h"
 #include "HCEncounterDirector.h"
 #include "HCVitalsComponent.h"
 
@@ -36,4 +37,6 @@ void AHCEncounterDirector::UpdateBossShots(float DeltaSeconds)
     }
     const FVector Origin = BossLocation + FVector(0.0, 0.0, 150.0);
     MulticastSound(TEXT("sfx_boss_shot"), Origin, false);
+    SpawnCodeEffect(GetWorld(), FName(*Tuning.ShotEffect), Origin, (Member->GetActorLocation() - Origin).Rotation(),
+                    static_cast<int32>(Clock * 10.0f), 3.0f, 1.0f);
 }

@@ -272,6 +272,7 @@ void AHCEncounterDirector::DispatchEncounterEvents(const std::vector<HalcrestCor
             break;
         case EncounterEventKind::Cleared:
             RecordEncounterEvent(TEXT("Cleared"));
+            DropPersonalLoot();
             break;
         case EncounterEventKind::Wiped:
             RecordEncounterEvent(TEXT("Wiped"));

@@ -108,6 +108,8 @@ public:
     int32 CountEventLogEntries(const FString& Prefix) const;
     // Rebuilds Squad from the world's team-1 actors, in spawn order.
     void RefreshSquad();
+    // Every squad member with an inventory gets one drop from LootTable.
+    void DropPersonalLoot();
 
     AHCBoss* GetBoss() const;
     const TArray<TObjectPtr<AActor>>& GetSquad() const;
@@ -151,9 +153,19 @@ private:
     // The boss's root location, or zero.
     FVector GetBossLocation() const;
 
-    void BeginPulseTelegraph(const PendingMechanic& Record, const FString& CueId);
-    void BeginAddWaveTelegraph(PendingMechanic& Record, const FString& CueId);
-    void BeginMarkTelegraph(const PendingMechanic& Record, const FString& CueId);
+    // What a telegraph shows while it warns: its effects, its cue and how long it lasts.
+    struct FHCWarning
+    {
+        FString EffectName;
+        FString OutlineName;
+        FString CueId;
+        float Lead = 0.0f;
+        // Stretches the warning effect's first layer over the lead.
+        float TimeScale = 1.0f;
+    };
+    void BeginPulseTelegraph(const PendingMechanic& Record, const FHCWarning& Warning);
+    void BeginAddWaveTelegraph(PendingMechanic& Record, const FHCWarning& Warning);
+    void BeginMarkTelegraph(const PendingMechanic& Record, const FHCWarning& Warning);
     void ResolvePulse();
     void ResolveAddWave(const PendingMechanic& Record);
     void ResolveExplosion(const PendingMechanic& Record);
