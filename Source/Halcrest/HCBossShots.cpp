@@ -16,9 +16,8 @@ void AHCEncounterDirector::UpdateBossShots(float DeltaSeconds)
         Candidate.distance_cm = 1e9f;
         if (const AActor* Member = Squad[Index].Get())
         {
-            const UHCVitalsComponent* Vitals = Member->FindComponentByClass<UHCVitalsComponent>();
             Candidate.distance_cm = static_cast<float>(FVector::Dist2D(BossLocation, Member->GetActorLocation()));
-            Candidate.alive = Vitals != nullptr && !Vitals->IsDead();
+            Candidate.alive = IsAliveMember(Member);
         }
         Candidates.push_back(Candidate);
     }
@@ -31,7 +30,7 @@ void AHCEncounterDirector::UpdateBossShots(float DeltaSeconds)
         return;
     }
     NextShotTime = Clock + Tuning.ShotIntervalSeconds;
-    if (UHCVitalsComponent* Vitals = Member->FindComponentByClass<UHCVitalsComponent>())
+    if (UHCVitalsComponent* Vitals = FindVitals(Member))
     {
         Vitals->ApplyDamage(Tuning.ShotDamage, Boss.Get());
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class AHCBoss;
+class UHCVitalsComponent;
 
 // One scheduled resolution of a telegraphed mechanic.
 struct PendingMechanic
@@ -148,6 +149,10 @@ private:
     void DispatchEncounterEvents(const std::vector<HalcrestCore::EncounterEvent>& Events);
     void ResolveDueMechanics();
     bool IsPartyDead() const;
+    // Squad members that exist and whose vitals are not dead.
+    int32 CountLivingMembers() const;
+    static UHCVitalsComponent* FindVitals(const AActor* Actor);
+    static bool IsAliveMember(const AActor* Actor);
     // The squad member at Index when it still exists, else null.
     AActor* GetSquadMember(int32 Index) const;
     // The boss's root location, or zero.

@@ -1,12 +1,11 @@
 // The director's telegraphs and mechanics: announcing a pulse, an add wave or a mark, and resolving each when due.
-#include "Core/Log.h"
+#include "Collision/CollisionQueryParams.h"
 #include "HCBoss.h"
-#include "HCDummyTarget.h"
 #include "HCCodeFx.h"
+#include "HCDummyTarget.h"
 #include "HCEncounterDirector.h"
 #include "HCFxActor.h"
 #include "HCVitalsComponent.h"
-#include "Collision/CollisionQueryParams.h"
 #include "World/World.h"
 
 #include <cmath>
@@ -24,11 +23,6 @@ float WarningTimeScale(const FString& EffectName, float Lead)
     const CodeFxEffect* Effect = FindCodeEffect(FName(*EffectName));
     const float Life = Effect != nullptr && !Effect->IsEmpty() ? (*Effect)[0].life : 1.0f;
     return Lead / FMath::Max(Life, 0.1f);
-}
-
-UHCVitalsComponent* FindVitals(const AActor* Actor)
-{
-    return Actor != nullptr ? Actor->FindComponentByClass<UHCVitalsComponent>() : nullptr;
 }
 
 // A damage total as the log shows it: rounded to the nearest integer, halves up.
@@ -55,12 +49,11 @@ std::vector<HalcrestCore::MechanicTarget> AHCEncounterDirector::SnapshotSquad(co
             continue;
         }
         const FVector Location = Member->GetActorLocation();
-        const UHCVitalsComponent* Vitals = FindVitals(Member);
         HalcrestCore::MechanicTarget Target;
         Target.id = static_cast<uint32>(Index);
         Target.x = static_cast<float>(Location.X);
         Target.y = static_cast<float>(Location.Y);
-        Target.alive = Vitals != nullptr && !Vitals->IsDead();
+        Target.alive = IsAliveMember(Member);
         Target.in_cover = GetWorld()->LineTraceTestByChannel(TraceStart, Location + FVector(0.0, 0.0, 50.0),
                                                              ECC_Visibility, Params);
         Targets.push_back(Target);
@@ -126,15 +119,9 @@ void AHCEncounterDirector::BeginPulseTelegraph(const PendingMechanic& Record, co
 
 void AHCEncounterDirector::BeginAddWaveTelegraph(PendingMechanic& Record, const FHCWarning& Warning)
 {
-    int32 Living = 0;
-    for (const TObjectPtr<AActor>& Member : Squad)
-    {
-        const UHCVitalsComponent* Vitals = FindVitals(Member.Get());
-        Living += Vitals != nullptr && !Vitals->IsDead() ? 1 : 0;
-    }
     Record.Wave = WaveIndex++;
-    const uint32 Count =
-        HalcrestCore::AddWaveCount(Tuning.AddWave, static_cast<uint32>(Living), static_cast<uint32>(Record.Wave));
+    const uint32 Count = HalcrestCore::AddWaveCount(Tuning.AddWave, static_cast<uint32>(CountLivingMembers()),
+                                                    static_cast<uint32>(Record.Wave));
     const FVector BossLocation = GetBossLocation();
     const std::vector<HalcrestCore::PlanePoint> Points =
         HalcrestCore::RingPoints(Count, static_cast<float>(BossLocation.X), static_cast<float>(BossLocation.Y),
