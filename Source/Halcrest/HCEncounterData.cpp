@@ -1,4 +1,4 @@
-// Reading the encounter file and its telegraph files: defaults, clamped whole numbers, refused ranges and the lines logged.
+// Reading the encounter file and its telegraph files: defaults, clamped whole numbers, refused ranges, logged lines.
 #include "HCEncounterData.h"
 
 #include "Core/FileHelper.h"

@@ -95,8 +95,8 @@ bool AHCEncounterDirector::StartEncounter()
     }
     FActorSpawnParameters Parameters;
     Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
-    Boss = GetWorld()->SpawnActor<AHCBoss>(AHCBoss::StaticClass(), BossPoint + FVector(0.0, 0.0, 450.0),
-                                           FRotator(0.0, 180.0, 0.0), Parameters);
+    const FVector BossRoot = BossPoint + FVector(0.0, 0.0, AHCBoss::HalfHeightCm);
+    Boss = GetWorld()->SpawnActor<AHCBoss>(AHCBoss::StaticClass(), BossRoot, FRotator(0.0, 180.0, 0.0), Parameters);
     if (AHCBoss* NewBoss = Boss.Get())
     {
         NewBoss->SetBossMaxHealth(Tuning.BossHealth);

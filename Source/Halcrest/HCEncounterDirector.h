@@ -1,4 +1,4 @@
-// AHCEncounterDirector: runs one boss encounter on the server — data, boss, squad, mechanics, shots, cues, loot, restart.
+// AHCEncounterDirector: runs one boss encounter on the server: data, boss, squad, mechanics, shots, cues, loot, restart.
 #pragma once
 
 #include "Core/Array.h"
