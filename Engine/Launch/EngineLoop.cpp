@@ -6,6 +6,7 @@
 #include "Core/Log.h"
 #include "Core/PlatformMisc.h"
 #include "Core/PlatformTime.h"
+#include "Input/WindowInput.h"
 #include "Net/EnetTransport.h"
 #include "Net/NetAddress.h"
 #include "Net/NetDriver.h"
@@ -30,6 +31,7 @@ constexpr double LongestRealStepSeconds = 0.25;
 int32 FEngineLoop::Run()
 {
     FWorldContext& Context = GEngine->StartGameInstance();
+    const FWindowInput WindowInput(Context);
     ApplyGameModeClass();
     const bool bStarted = Options.bServer                      ? StartServer(Context)
                           : !Options.ConnectAddress.IsEmpty() ? StartClient(Context)
