@@ -3,7 +3,9 @@
 
 #include "Console/ConsoleArgs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -31,7 +33,19 @@ public:
             }
         }
     }
-    int32 GetInt() const override { return static_cast<int32>(Value); }
+    // A real value is truncated toward zero and clamped to the int32 range (it is always finite).
+    int32 GetInt() const override
+    {
+        if constexpr (std::is_same_v<T, int32>)
+        {
+            return Value;
+        }
+        else
+        {
+            return static_cast<int32>(std::clamp<double>(Value, std::numeric_limits<int32>::min(),
+                                                         std::numeric_limits<int32>::max()));
+        }
+    }
     float GetFloat() const override { return static_cast<float>(Value); }
     FString GetString() const override
     {

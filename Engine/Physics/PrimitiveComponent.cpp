@@ -258,12 +258,22 @@ bool UPrimitiveComponent::SweepMove(const FVector& Start, const FVector& End, co
     const FCollisionResponseParams ResponseParams(Responses);
     const FCollisionShape Shape = GetCollisionShape();
     const FVector Delta = End - Start;
-    // Each pass ignores one more body that the component starts inside, so the loop ends.
-    while (World->SweepSingleByChannel(OutBlock, Start, End, Rotation, ObjectType, Shape, Params, ResponseParams))
+    // Each pass ignores one more body that the component starts inside, so there are never more passes than bodies;
+    // should a body come back all the same, the move stops where it starts instead of trying for ever.
+    const FCollisionScene* Bodies = FindCollisionBodies(*World);
+    const int32 MaxPasses = Bodies != nullptr ? Bodies->GetNumBodies() : 0;
+    for (int32 Pass = 0;
+         World->SweepSingleByChannel(OutBlock, Start, End, Rotation, ObjectType, Shape, Params, ResponseParams); ++Pass)
     {
         const UPrimitiveComponent* StartedInside = OutBlock.GetComponent();
         if (!OutBlock.bStartPenetrating || (Delta | OutBlock.Normal) < 0.0 || StartedInside == nullptr)
         {
+            return true;
+        }
+        if (Pass >= MaxPasses)
+        {
+            UE_LOG(LogCollision, Error, "%s stays where it is: its move out of %s met that body again after it was "
+                   "ignored", *GetPathName(), *StartedInside->GetPathName());
             return true;
         }
         Params.AddIgnoredComponent(StartedInside);

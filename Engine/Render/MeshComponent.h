@@ -45,6 +45,10 @@ public:
     void SetGenerateOverlapEvents(bool bInGenerateOverlapEvents) { bGenerateOverlapEvents = bInGenerateOverlapEvents; }
     bool GetGenerateOverlapEvents() const { return bGenerateOverlapEvents; }
 
+    // Kept as set: the renderer has no indirect lighting and no occlusion culling.
+    bool bAffectDynamicIndirectLighting = true;
+    bool bUseAsOccluder = true;
+
 protected:
     // The mesh's own material for the slot.
     virtual UMaterialInterface* GetMeshMaterial(int32 /*ElementIndex*/) const { return nullptr; }

@@ -1,6 +1,7 @@
 // Object paths: checking them, resolving them to assets, and checking the asset's class.
 #include "Render/ObjectLoading.h"
 
+#include "Render/AssetRegistry.h"
 #include "Render/BuiltinAssets.h"
 #include "Render/RenderLog.h"
 
@@ -48,20 +49,32 @@ const char* ObjectPathRefusal(const FString& Path)
     return nullptr;
 }
 
-// The asset a checked path names, or null. "/Game/X/Y.Y" names Content/X/Y; no content is read yet, so only the
-// built-in assets resolve.
-UObject* ResolveObjectPath(const FString& Path)
+// "/Engine/BasicShapes/Plane" is short for "/Engine/BasicShapes/Plane.Plane": a package names its one asset.
+FString WithObjectName(const FString& Path)
 {
-    if (UObject* Builtin = FindBuiltinAsset(Path))
+    int32 LastSlash = INDEX_NONE;
+    Path.FindLastChar('/', LastSlash);
+    const FString Leaf = Path.Mid(LastSlash + 1);
+    int32 Dot = INDEX_NONE;
+    return Leaf.FindChar('.', Dot) ? Path : Path + "." + Leaf;
+}
+
+// The asset a checked path names, or null: the built-in "/Engine/" assets, else the project's content.
+UObject* ResolveObjectPath(const FString& Path, uint32 LoadFlags)
+{
+    const FString FullPath = WithObjectName(Path);
+    if (UObject* Builtin = FindBuiltinAsset(FullPath))
     {
         return Builtin;
     }
-    UE_LOG(LogRender, Warning, "Cannot load %s: the asset was not found", *Path);
-    return nullptr;
+    const bool bQuiet = (LoadFlags & (LOAD_Quiet | LOAD_NoWarn)) != 0;
+    return FAssetRegistry::Get().LoadAsset(FullPath, bQuiet ? FAssetRegistry::EMissing::Quiet
+                                                            : FAssetRegistry::EMissing::Warn);
 }
 }
 
-UObject* StaticLoadObject(UClass* Class, UObject* /*InOuter*/, const TCHAR* Path)
+UObject* StaticLoadObject(UClass* Class, UObject* /*InOuter*/, const TCHAR* Path, const TCHAR* /*Filename*/,
+                          uint32 LoadFlags)
 {
     if (Path == nullptr)
     {
@@ -79,7 +92,7 @@ UObject* StaticLoadObject(UClass* Class, UObject* /*InOuter*/, const TCHAR* Path
         UE_LOG(LogRender, Warning, "Cannot load %s: no class was given", *ObjectPath);
         return nullptr;
     }
-    UObject* Asset = ResolveObjectPath(ObjectPath);
+    UObject* Asset = ResolveObjectPath(ObjectPath, LoadFlags);
     if (Asset != nullptr && !Asset->IsA(Class))
     {
         UE_LOG(LogRender, Warning, "Cannot load %s as a %s: it is a %s", *ObjectPath, *Class->GetName(),

@@ -6,6 +6,7 @@
 #include "World/GameModeBase.h"
 #include "World/Level.h"
 #include "World/LocalPlayer.h"
+#include "World/MapLoader.h"
 #include "World/Ticker.h"
 #include "World/World.h"
 #include "World/WorldLog.h"
@@ -74,7 +75,7 @@ FWorldContext& UEngine::StartGameInstance(TSubclassOf<UGameInstance> Class)
     return Context;
 }
 
-bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError)
+bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError, ENetMode NetMode)
 {
     const FString MapName = URL.GetMapName();
     if (MapName.IsEmpty() || !FURL::IsValidMapName(URL.Map))
@@ -101,9 +102,11 @@ bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError
     Context.LastURL = URL;
     UGameInstance* GameInstance = Context.OwningGameInstance.Get();
     World->SetGameInstance(GameInstance);
+    World->SetNetMode(NetMode);
+    LoadMapActors(*World, MapName);
     World->SetGameMode(URL);
     World->InitializeActorsForPlay(URL, true);
-    if (GameInstance != nullptr)
+    if (GameInstance != nullptr && (NetMode == NM_Standalone || NetMode == NM_ListenServer))
     {
         for (const TObjectPtr<ULocalPlayer>& Player : GameInstance->GetLocalPlayers())
         {

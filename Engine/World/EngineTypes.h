@@ -46,3 +46,15 @@ enum class ESpawnActorCollisionHandlingMethod : uint8
     AdjustIfPossibleButAlwaysSpawn,
     DontSpawnIfColliding,
 };
+
+// Whether a component may move while playing. Kept as set: every component may move here, and the renderer draws
+// all of them alike.
+namespace EComponentMobility
+{
+enum Type : uint8
+{
+    Static,
+    Stationary,
+    Movable,
+};
+}

@@ -1,9 +1,11 @@
 // The game mode: its game state, and the login and start of players.
 #include "World/GameModeBase.h"
 
+#include "World/ActorIterator.h"
 #include "World/GameStateBase.h"
 #include "World/HUD.h"
 #include "World/Pawn.h"
+#include "World/PlayerStart.h"
 #include "World/PlayerController.h"
 #include "World/PlayerState.h"
 #include "World/World.h"
@@ -31,6 +33,13 @@ void AGameModeBase::PreInitializeComponents()
     Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
     UClass* StateClass = GameStateClass.Get() != nullptr ? GameStateClass.Get() : AGameStateBase::StaticClass();
     World->SetGameState(World->SpawnActor<AGameStateBase>(StateClass, Parameters));
+}
+
+void AGameModeBase::PreLogin(const FString& Options, const FString& Address, FString& OutErrorMessage)
+{
+    (void)Options;
+    (void)Address;
+    OutErrorMessage.Empty();
 }
 
 APlayerController* AGameModeBase::Login(UPlayer* NewPlayer, ENetRole InRemoteRole, const FString& Options,
@@ -70,6 +79,19 @@ void AGameModeBase::PostLogin(APlayerController* NewPlayer)
     }
 }
 
+void AGameModeBase::Logout(AController* Exiting)
+{
+    if (Exiting == nullptr)
+    {
+        return;
+    }
+    if (APawn* Pawn = Exiting->GetPawn())
+    {
+        Exiting->UnPossess();
+        Pawn->Destroy();
+    }
+}
+
 UClass* AGameModeBase::GetDefaultPawnClassForController(AController* InController) const
 {
     (void)InController;
@@ -87,13 +109,23 @@ APawn* AGameModeBase::SpawnDefaultPawnAtTransform(AController* NewPlayer, const 
     return World->SpawnActor<APawn>(PawnClass, SpawnTransform);
 }
 
+AActor* AGameModeBase::FindPlayerStart(AController* /*Player*/)
+{
+    TActorIterator<APlayerStart> First(GetWorld());
+    return First ? *First : nullptr;
+}
+
 void AGameModeBase::RestartPlayer(AController* NewPlayer)
 {
     if (NewPlayer == nullptr || NewPlayer->GetPawn() != nullptr)
     {
         return;
     }
-    APawn* Pawn = SpawnDefaultPawnAtTransform(NewPlayer, FTransform::Identity);
+    const AActor* Start = FindPlayerStart(NewPlayer);
+    const FTransform SpawnTransform =
+        Start != nullptr ? FTransform(FRotator(0.0, Start->GetActorRotation().Yaw, 0.0), Start->GetActorLocation())
+                         : FTransform::Identity;
+    APawn* Pawn = SpawnDefaultPawnAtTransform(NewPlayer, SpawnTransform);
     if (Pawn == nullptr)
     {
         UE_LOG(LogWorld, Warning, "%s could not spawn a pawn for %s", *GetPathName(), *NewPlayer->GetPathName());

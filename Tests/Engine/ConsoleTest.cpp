@@ -39,6 +39,17 @@ TEST(Console, VariablesSetAndPrintThroughExec)
         IConsoleManager::Get().Exec(FString("test.Real ") + Case.Text, nullptr, Output);
         EXPECT_EQ(CVarTestReal.GetValueOnGameThread(), Case.Expected) << Case.Text;
     }
+    // A real variable read as a whole number truncates toward zero and clamps to the int32 range.
+    struct
+    {
+        const char* Text;
+        int32 Expected;
+    } const RealAsWholeCases[] = {{"2.9", 2}, {"-2.9", -2}, {"3e9", 2147483647}, {"-1e30", -2147483647 - 1}};
+    for (const auto& Case : RealAsWholeCases)
+    {
+        IConsoleManager::Get().Exec(FString("test.Real ") + Case.Text, nullptr, Output);
+        EXPECT_EQ(IConsoleManager::Get().FindConsoleVariable("test.Real")->GetInt(), Case.Expected) << Case.Text;
+    }
     struct
     {
         const char* Text;

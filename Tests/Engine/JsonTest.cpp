@@ -65,6 +65,14 @@ TEST(Json, MembersKeepFileOrderAndARepeatedNameKeepsItsFirstPlace)
     ASSERT_EQ(After.Num(), 3);
     EXPECT_STREQ(*After[1], "Mid");
     EXPECT_STREQ(*After[2], "omega");
+
+    // Setting a member that exists, under any spelling, keeps its place and its first spelling.
+    Parsed.Object->SetNumberField("ZETA", 6);
+    const TArray<FString> Reset = MemberNames(*Parsed.Object);
+    ASSERT_EQ(Reset.Num(), 3);
+    EXPECT_STREQ(*Reset[0], "zeta");
+    EXPECT_STREQ(*Reset[2], "omega");
+    EXPECT_EQ(Parsed.Object->GetNumberField("zeta"), 6.0);
 }
 
 TEST(Json, MemberLookUpIgnoresCase)

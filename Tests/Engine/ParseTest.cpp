@@ -197,6 +197,15 @@ TEST_F(CommandLineTest, ArgumentsWithBlanksAreQuotedSoTheyReadBackWhole)
     EXPECT_STREQ(*Commands, "hc.A 1; hc.B");
     EXPECT_TRUE(FParse::Param(FCommandLine::Get(), "log"));
 
+    // Blanks before the first '=' quote the whole argument, so that it still reads back as one token.
+    const char* BlankBeforeEquals[] = {"/opt/halcrest", "-a b=c d", "-log"};
+    FCommandLine::Set(static_cast<int32>(UE_ARRAY_COUNT(BlankBeforeEquals)), BlankBeforeEquals);
+    EXPECT_STREQ(FCommandLine::Get(), "\"-a b=c d\" -log");
+    const TCHAR* Cursor = FCommandLine::Get();
+    FString Token;
+    ASSERT_TRUE(FParse::Token(Cursor, Token));
+    EXPECT_STREQ(*Token, "-a b=c d");
+
     FCommandLine::Append("-HCNetTest");
     EXPECT_TRUE(FParse::Param(FCommandLine::Get(), "HCNetTest"));
     EXPECT_TRUE(FParse::Param(FCommandLine::Get(), "log")) << "appending keeps the switches apart";

@@ -1,9 +1,11 @@
-// Render assets: built-in paths and refused ones, asset classes, dynamic material parameters, and static mesh
-// components' collision and material slots on an actor in a world.
+// Render assets: built-in paths and refused ones, asset classes, dynamic material parameters, static mesh
+// components' collision and material slots on an actor in a world, and instanced meshes' per-instance data.
 #include "PhysicsTestFixture.h"
+#include "RenderWarnings.h"
 
 #include "Core/Log.h"
 #include "Render/Material.h"
+#include "Render/InstancedStaticMeshComponent.h"
 #include "Render/MaterialInstanceDynamic.h"
 #include "Render/ObjectLoading.h"
 #include "Render/StaticMesh.h"
@@ -16,25 +18,6 @@ namespace
 const char* const CubePath = "/Engine/BasicShapes/Cube.Cube";
 const char* const SimpleOpaquePath = "/Engine/EngineDebugMaterials/M_SimpleOpaque.M_SimpleOpaque";
 const char* const DefaultMaterialPath = "/Engine/EngineMaterials/DefaultMaterial.DefaultMaterial";
-
-// The render module's warnings while it lives.
-class FRenderWarnings : public FOutputDevice
-{
-public:
-    FRenderWarnings() { FLogRouter::Get().AddOutputDevice(this); }
-    ~FRenderWarnings() override { FLogRouter::Get().RemoveOutputDevice(this); }
-    FRenderWarnings(const FRenderWarnings&) = delete;
-    FRenderWarnings& operator=(const FRenderWarnings&) = delete;
-
-    void Serialize(const char* Text, ELogVerbosity::Type Verbosity, const char* Category) override
-    {
-        if (Verbosity == ELogVerbosity::Warning && std::strcmp(Category, "LogRender") == 0)
-        {
-            Lines.Add(Text);
-        }
-    }
-    TArray<FString> Lines;
-};
 
 // The game's dummy in small: a capsule of radius 40 and half height 90 as the root, and a cube body mesh three
 // times the capsule's width, attached to it without collision.
@@ -134,7 +117,7 @@ TEST(RenderAsset, RefusedAndUnknownPathsLoadNothingWithOneWarning)
         {"/Engine/BasicShapes/Cube.Cube;", true},
         {"/Engine/BasicShapes/Cube.Cube\nLogRender: Display: forged", true},
         {"/Engine/BasicShapes/Cone.Cone", false},
-        {"/Game/Weapons/WPN_Rifle.WPN_Rifle", false},
+        {"/Game/Weapons/WPN_Missing.WPN_Missing", false},
     };
     for (const FCase& Case : Cases)
     {
@@ -328,4 +311,50 @@ TEST(StaticMeshComponent, DynamicInstancesAreMadeOnceOnTheirSlot)
     FRenderWarnings Warnings;
     EXPECT_EQ(Body->CreateDynamicMaterialInstance(1), nullptr);
     EXPECT_EQ(Warnings.Lines.Num(), 1);
+}
+
+TEST(RenderAsset, InstancedMeshesKeepTransformsAndCustomFloatsPerInstance)
+{
+    FPhysicsTestWorld Test;
+    AActor* Actor = Test.Spawn<AActor>();
+    UInstancedStaticMeshComponent* Mesh = NewObject<UInstancedStaticMeshComponent>(Actor);
+    Mesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    Mesh->RegisterComponent();
+    Actor->SetRootComponent(Mesh);
+    Mesh->SetWorldLocation(FVector(100, 0, 0));
+    Mesh->NumCustomDataFloats = 4;
+
+    EXPECT_EQ(Mesh->AddInstance(FTransform(FVector(150, 0, 0)), true), 0);
+    EXPECT_EQ(Mesh->AddInstance(FTransform::Identity), 1);
+    ASSERT_EQ(Mesh->GetInstanceCount(), 2);
+    EXPECT_EQ(Mesh->PerInstanceSMCustomData.Num(), 8);
+    FTransform Transform;
+    ASSERT_TRUE(Mesh->GetInstanceTransform(0, Transform));
+    EXPECT_TRUE(Transform.GetLocation().Equals(FVector(50, 0, 0))); // stored relative to the component
+    ASSERT_TRUE(Mesh->GetInstanceTransform(0, Transform, true));
+    EXPECT_TRUE(Transform.GetLocation().Equals(FVector(150, 0, 0)));
+
+    // Floats written directly travel with the next batch update that marks the render state dirty.
+    const uint64 Before = Mesh->GetRenderStateRevision();
+    Mesh->PerInstanceSMCustomData[1 * 4 + 3] = 0.5f;
+    EXPECT_EQ(Mesh->GetRenderStateRevision(), Before);
+    const TArray<FTransform> Moved = {FTransform(FVector(100, 0, 10)), FTransform(FVector(100, 0, 20))};
+    EXPECT_TRUE(Mesh->BatchUpdateInstancesTransforms(0, Moved, true, true, true));
+    EXPECT_GT(Mesh->GetRenderStateRevision(), Before);
+    ASSERT_TRUE(Mesh->GetInstanceTransform(1, Transform));
+    EXPECT_TRUE(Transform.GetLocation().Equals(FVector(0, 0, 20)));
+
+    // Out-of-range writes change nothing.
+    EXPECT_FALSE(Mesh->BatchUpdateInstancesTransforms(1, Moved, true));
+    EXPECT_FALSE(Mesh->BatchUpdateInstancesTransforms(-1, Moved, true));
+    EXPECT_FALSE(Mesh->SetCustomDataValue(2, 0, 1.0f));
+    EXPECT_FALSE(Mesh->SetCustomDataValue(0, 4, 1.0f));
+    EXPECT_TRUE(Mesh->SetCustomDataValue(0, 2, 0.25f, true));
+
+    // Resizing keeps the first floats of every instance.
+    Mesh->SetNumCustomDataFloats(3);
+    EXPECT_EQ(Mesh->PerInstanceSMCustomData, (TArray<float>{0.0f, 0.0f, 0.25f, 0.0f, 0.0f, 0.0f}));
+    Mesh->ClearInstances();
+    EXPECT_EQ(Mesh->GetInstanceCount(), 0);
+    EXPECT_TRUE(Mesh->PerInstanceSMCustomData.IsEmpty());
 }

@@ -4,6 +4,7 @@
 
 #include "World/Actor.h"
 #include "World/ActorComponent.h"
+#include "World/ActorIterator.h"
 #include "World/CollisionSceneInterface.h"
 #include "World/DefaultSubobjectClass.h"
 #include "World/Pawn.h"
@@ -92,6 +93,35 @@ public:
     TObjectPtr<ULateMakerComponent> Maker;
     TObjectPtr<ULifeLogComponent> Last;
     bool bDestroyInBeginPlay = false;
+};
+
+class ASelfDestroyingActor : public ALifeLogActor
+{
+    GENERATED_BODY(ASelfDestroyingActor, ALifeLogActor)
+
+public:
+    ASelfDestroyingActor() { bDestroyInBeginPlay = true; }
+};
+
+// Notes, from inside its EndPlay, what the rest of the world can still see of it.
+class AEndPlayWitnessActor : public AActor
+{
+    GENERATED_BODY(AEndPlayWitnessActor, AActor)
+
+public:
+    void EndPlay(EEndPlayReason::Type Reason) override
+    {
+        bWeakSelfResolved = WeakSelf.Get() == this;
+        bIteratorFoundSelf = false;
+        for (TActorIterator<AEndPlayWitnessActor> It(GetWorld()); It; ++It)
+        {
+            bIteratorFoundSelf = bIteratorFoundSelf || *It == this;
+        }
+        Super::EndPlay(Reason);
+    }
+    TWeakObjectPtr<AEndPlayWitnessActor> WeakSelf;
+    bool bWeakSelfResolved = false;
+    bool bIteratorFoundSelf = true;
 };
 
 TEST(WorldSpawn, SpawningIntoAPlayingWorldInitialisesAndBeginsPlayInsideTheSpawnInCreationOrder)
@@ -203,11 +233,27 @@ TEST(WorldSpawn, AnActorThatDestroysItselfInBeginPlayEndsPlayAndTheSpawnReturnsN
     Actor->bDestroyInBeginPlay = true;
     FWorldEventLog::Clear();
     EXPECT_FALSE(Actor->FinishSpawning(FTransform::Identity));
+    EXPECT_FALSE(Actor->HasActorBegunPlay());
 
     const FEvents& Events = FWorldEventLog::Get();
     ASSERT_FALSE(Events.empty());
     EXPECT_EQ(Events.back(), "Late.EndPlay(Destroyed)");
     EXPECT_NE(std::find(Events.begin(), Events.end(), "Actor.EndPlay"), Events.end());
+
+    EXPECT_EQ(Test.Spawn<ASelfDestroyingActor>(), nullptr);
+}
+
+// Destroy ends play first and marks the actor after: inside EndPlay a weak reference taken before still resolves,
+// while iteration already passes the actor by.
+TEST(WorldSpawn, InsideEndPlayAWeakReferenceStillResolvesButIterationSkipsTheActor)
+{
+    FWorldTestWorld Test;
+    AEndPlayWitnessActor* Actor = Test.Spawn<AEndPlayWitnessActor>();
+    Actor->WeakSelf = Actor;
+    ASSERT_TRUE(Actor->Destroy());
+    EXPECT_TRUE(Actor->bWeakSelfResolved);
+    EXPECT_FALSE(Actor->bIteratorFoundSelf);
+    EXPECT_FALSE(Actor->WeakSelf.IsValid());
 }
 
 TEST(WorldSpawn, DestroyEndsPlayActorFirstThenComponentsAndReferencesReadNullAtOnce)

@@ -131,12 +131,14 @@ TEST(WorldTick, APrerequisiteThatIsGoneOrDisabledDoesNotHoldBackTheDependent)
     ATickLogActor* Dependent = SpawnNamed(Test, "Dependent", TG_PrePhysics);
     ATickLogActor* Disabled = SpawnNamed(Test, "Disabled", TG_PostUpdateWork);
     ATickLogActor* Destroyed = SpawnNamed(Test, "Destroyed", TG_PostPhysics);
+    // Registered after the dependent in its group: it ticks after the dependent unless the dependent was moved.
+    SpawnNamed(Test, "Neighbour", TG_PrePhysics);
     Dependent->AddTickPrerequisiteActor(Disabled);
     Dependent->AddTickPrerequisiteActor(Destroyed);
     Disabled->SetActorTickEnabled(false);
     Destroyed->Destroy();
 
-    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Dependent"}));
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Dependent", "Neighbour"}));
 }
 
 TEST(WorldTick, AnActorTicksBeforeItsComponentsEvenInALaterGroup)

@@ -96,6 +96,27 @@ TEST(WorldTimer, ALoopingTimerTakesItsFirstDelayThenItsRate)
     }
 }
 
+// Periods that one long frame passed over are skipped, not queued: the next short frame does not fire again, and
+// the timer keeps its cadence (0.5, 1.0, 1.5, 2.0, ...).
+TEST(WorldTimer, ALoopingTimerSkipsThePeriodsALongFrameMissed)
+{
+    const struct
+    {
+        float FrameSeconds;
+        int32 FiringsAfter;
+    } Frames[] = {{1.7f, 1}, {Frame, 1}, {Frame, 1}, {0.25f, 1}, {0.05f, 2}, {Frame, 2}, {0.5f, 3}};
+    FWorldTestWorld Test;
+    int32 Firings = 0;
+    FTimerHandle Handle;
+    Test.World->GetTimerManager().SetTimer(
+        Handle, Test.World, [&] { ++Firings; }, 0.5f, true);
+    for (const auto& Each : Frames)
+    {
+        Test.World->Tick(LEVELTICK_All, Each.FrameSeconds);
+        EXPECT_EQ(Firings, Each.FiringsAfter) << "at " << Test.World->GetTimeSeconds() << " s";
+    }
+}
+
 TEST(WorldTimer, ATimerFiresAtMostOncePerFrame)
 {
     FWorldTestWorld Test;

@@ -1,0 +1,253 @@
+// The messages between a client and a server, each with one serialise routine for writing, reading and measuring.
+#pragma once
+
+#include "Core/BitStream.h"
+#include "Core/Rotator.h"
+#include "Core/String.h"
+#include "Core/Vector.h"
+#include "World/NetSerialization.h"
+
+#include <cmath>
+
+// Every packet starts with its message type; what follows is that message. A packet that does not read whole,
+// or holds more than its message, is rejected.
+namespace NetProtocol
+{
+// Raised whenever the wire format changes; a client of another version is refused.
+inline constexpr uint32 Version = 1;
+// Network ids of actors: 0 is no actor.
+inline constexpr uint32 MaxNetId = (1u << 20) - 1;
+// Snapshot sequence numbers: 0 is none; they wrap long after any session ends.
+inline constexpr uint32 MaxSequence = 0x3fffffffu;
+inline constexpr int32 MaxConnectionId = 1023;
+inline constexpr int32 MaxUpdateRate = 120;
+}
+
+enum class ENetMessageType : uint8
+{
+    Hello,
+    Welcome,
+    Refusal,
+    Snapshot,
+    ClientUpdate,
+    RemoteCall,
+    Count
+};
+
+enum class ENetRefusalReason : uint8
+{
+    WrongVersion,
+    ServerFull,
+    MalformedHello,
+    LoginRefused,
+    Count
+};
+
+const char* LexToString(ENetRefusalReason Reason);
+
+template <typename Stream>
+bool SerializeMessageType(Stream& S, ENetMessageType& Type)
+{
+    return SerializeRangedInt(S, reinterpret_cast<uint8&>(Type), 0, static_cast<int64>(ENetMessageType::Count) - 1);
+}
+
+template <typename Stream>
+bool SerializeNetId(Stream& S, uint32& NetId)
+{
+    return SerializeRangedInt(S, NetId, 0, NetProtocol::MaxNetId);
+}
+
+template <typename Stream>
+bool SerializeSequence(Stream& S, uint32& Sequence)
+{
+    return SerializeRangedInt(S, Sequence, 0, NetProtocol::MaxSequence);
+}
+
+// A vector as three finite floats: to about a thousandth of a centimetre within 100 m.
+template <typename Stream>
+bool SerializeVectorFloats(Stream& S, FVector& Value)
+{
+    float Axes[3] = {static_cast<float>(Value.X), static_cast<float>(Value.Y), static_cast<float>(Value.Z)};
+    for (float& Axis : Axes)
+    {
+        if (!SerializeFloat(S, Axis))
+        {
+            return false;
+        }
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        Value = FVector(Axes[0], Axes[1], Axes[2]);
+    }
+    return true;
+}
+
+// Client to server, first: who it is and what it speaks.
+struct FNetHelloMessage
+{
+    uint32 ProtocolVersion = NetProtocol::Version;
+    // The player's URL options ("Name=Ann"), handed to the game mode's PreLogin and Login.
+    FString Options;
+
+    template <typename Stream>
+    bool Serialize(Stream& S)
+    {
+        return S.SerializeBits(ProtocolVersion, 32) && SerializeString(S, Options);
+    }
+};
+
+// Server to client, accepting it.
+struct FNetWelcomeMessage
+{
+    int32 ConnectionId = 0;
+    FString MapName;
+    double ServerTimeSeconds = 0.0;
+    int32 UpdateRate = 30;
+
+    template <typename Stream>
+    bool Serialize(Stream& S)
+    {
+        return SerializeRangedInt(S, ConnectionId, 0, NetProtocol::MaxConnectionId) && SerializeString(S, MapName) &&
+               SerializeDouble(S, ServerTimeSeconds) && SerializeRangedInt(S, UpdateRate, 1, NetProtocol::MaxUpdateRate);
+    }
+};
+
+// Server to client, refusing it; the client logs the reason and stops.
+struct FNetRefusalMessage
+{
+    ENetRefusalReason Reason = ENetRefusalReason::MalformedHello;
+    FString Detail;
+
+    template <typename Stream>
+    bool Serialize(Stream& S)
+    {
+        return SerializeRangedInt(S, reinterpret_cast<uint8&>(Reason), 0,
+                                  static_cast<int64>(ENetRefusalReason::Count) - 1) &&
+               SerializeString(S, Detail);
+    }
+};
+
+// One step of the client's own character, as the server replays it: when it ended on the client's move clock,
+// its acceleration (whole cm/s² in the ground plane, as the movement quantises it), its wishes, and the control
+// rotation and facing it was made with, and how long it lasted.
+struct FNetMove
+{
+    float TimeStamp = 0.0f;
+    float DeltaTime = 0.0f;
+    FVector Acceleration = FVector::ZeroVector;
+    uint8 CompressedFlags = 0;
+    FRotator ControlRotation = FRotator::ZeroRotator;
+    double FacingYaw = 0.0;
+
+    static constexpr int32 MaxAccelerationAxis = 8191;
+
+    template <typename Stream>
+    bool Serialize(Stream& S)
+    {
+        int32 AccelX = static_cast<int32>(Acceleration.X);
+        int32 AccelY = static_cast<int32>(Acceleration.Y);
+        double Pitch = std::remainder(ControlRotation.Pitch, 360.0);
+        double Yaw = std::remainder(ControlRotation.Yaw, 360.0);
+        double Facing = std::remainder(FacingYaw, 360.0);
+        if (!SerializeFloat(S, TimeStamp) || !SerializeFloat(S, DeltaTime) || !SerializeRangedInt(S, AccelX, -MaxAccelerationAxis, MaxAccelerationAxis) ||
+            !SerializeRangedInt(S, AccelY, -MaxAccelerationAxis, MaxAccelerationAxis) ||
+            !SerializeRangedInt(S, CompressedFlags, 0, 255) || !SerializeQuantizedDouble(S, Pitch, -180.0, 180.0, 16) ||
+            !SerializeQuantizedDouble(S, Yaw, -180.0, 180.0, 16) || !SerializeQuantizedDouble(S, Facing, -180.0, 180.0, 16))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
+            if (TimeStamp < 0.0f || DeltaTime < 0.0f)
+            {
+                return S.Fail();
+            }
+            Acceleration = FVector(AccelX, AccelY, 0.0);
+            ControlRotation = FRotator(Pitch, Yaw, 0.0);
+            FacingYaw = Facing;
+        }
+        return true;
+    }
+};
+
+// Client to server, at most at the update rate: the newest snapshot it has, its clock for the round trip, and
+// its character's new moves with the last two unacknowledged ones repeated, the newest with where it ended.
+struct FNetClientUpdateMessage
+{
+    uint32 PacketSequence = 0;
+    uint32 AckedSnapshot = 0;
+    float ClientTimeSeconds = 0.0f;
+    TArray<FNetMove> Moves;
+    bool bHasEndLocation = false;
+    FVector EndLocation = FVector::ZeroVector;
+
+    static constexpr int32 MaxMoves = 8;
+
+    template <typename Stream>
+    bool Serialize(Stream& S)
+    {
+        int32 NumMoves = Moves.Num();
+        if (!SerializeSequence(S, PacketSequence) || !SerializeSequence(S, AckedSnapshot) ||
+            !SerializeFloat(S, ClientTimeSeconds) || !SerializeRangedInt(S, NumMoves, 0, MaxMoves))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
+            Moves.SetNum(NumMoves);
+        }
+        for (FNetMove& Move : Moves)
+        {
+            if (!Move.Serialize(S))
+            {
+                return false;
+            }
+        }
+        if (!SerializeBool(S, bHasEndLocation))
+        {
+            return false;
+        }
+        return !bHasEndLocation || (SerializeVectorFloats(S, EndLocation));
+    }
+};
+
+// Server to the owning client, with a snapshot: the newest move it replayed, and, when its result is more than
+// the tolerance away from the client's, where the server has the character (a correction), exactly: the
+// client's replay then starts from the very state the server's next replay does.
+struct FNetMoveResponse
+{
+    float TimeStamp = 0.0f;
+    bool bCorrection = false;
+    FVector Location = FVector::ZeroVector;
+    FVector Velocity = FVector::ZeroVector;
+    uint8 MovementMode = 0;
+
+    template <typename Stream>
+    bool Serialize(Stream& S)
+    {
+        if (!SerializeFloat(S, TimeStamp) || !SerializeBool(S, bCorrection))
+        {
+            return false;
+        }
+        return !bCorrection || (NetSerialize(S, Location) && NetSerialize(S, Velocity) &&
+                                SerializeRangedInt(S, MovementMode, 0, 2));
+    }
+};
+
+// Either way: a call of the function FunctionId on an actor (ComponentIndex -1) or on one of its replicated
+// components; the arguments, in the function's own wire form, end the packet.
+struct FNetRemoteCallHeader
+{
+    uint32 ActorNetId = 0;
+    int32 ComponentIndex = -1;
+    uint32 FunctionId = 0;
+
+    static constexpr int32 MaxComponentIndex = 63;
+
+    template <typename Stream>
+    bool Serialize(Stream& S)
+    {
+        return SerializeNetId(S, ActorNetId) && SerializeRangedInt(S, ComponentIndex, -1, MaxComponentIndex) &&
+               S.SerializeBits(FunctionId, 32);
+    }
+};

@@ -1,0 +1,51 @@
+// UInstancedStaticMeshComponent: one static mesh drawn many times, each instance with a transform and custom floats.
+#pragma once
+
+#include "Core/Array.h"
+#include "Core/Transform.h"
+#include "Render/StaticMeshComponent.h"
+
+// Instances keep their transforms in component space and are drawn in one batch. Instance i owns the floats
+// PerInstanceSMCustomData[i × NumCustomDataFloats …], which the renderer hands to the material with the instance.
+// Instance data reaches the renderer when it is marked dirty: every change that asks for it (bMarkRenderStateDirty)
+// raises the render-state revision, which a renderer compares with the revision it last uploaded; changes without
+// it, such as floats written straight into PerInstanceSMCustomData, travel with the next marked change. Instances
+// never collide; the component's own body is that of a static mesh component.
+class UInstancedStaticMeshComponent : public UStaticMeshComponent
+{
+    GENERATED_BODY(UInstancedStaticMeshComponent, UStaticMeshComponent)
+
+public:
+    // Custom floats per instance; change it through SetNumCustomDataFloats once instances exist.
+    int32 NumCustomDataFloats = 0;
+    TArray<float> PerInstanceSMCustomData;
+
+    // Appends an instance (its custom floats zero) and returns its index.
+    int32 AddInstance(const FTransform& InstanceTransform, bool bWorldSpace = false);
+    // False, changing nothing, for an index that is no instance.
+    bool UpdateInstanceTransform(int32 InstanceIndex, const FTransform& NewInstanceTransform, bool bWorldSpace = false,
+                                 bool bMarkRenderStateDirty = false, bool bTeleport = false);
+    // Writes the transforms of instances StartInstanceIndex onwards in one go. False, changing nothing, when the
+    // range does not lie within the instances.
+    bool BatchUpdateInstancesTransforms(int32 StartInstanceIndex, const TArray<FTransform>& NewInstancesTransforms,
+                                        bool bWorldSpace = false, bool bMarkRenderStateDirty = false,
+                                        bool bTeleport = false);
+    bool GetInstanceTransform(int32 InstanceIndex, FTransform& OutInstanceTransform, bool bWorldSpace = false) const;
+    // False, changing nothing, for an instance or float index out of range.
+    bool SetCustomDataValue(int32 InstanceIndex, int32 CustomDataIndex, float CustomDataValue,
+                            bool bMarkRenderStateDirty = false);
+    // Resizes every instance's floats, keeping the first values and zeroing new ones; negative counts read 0.
+    void SetNumCustomDataFloats(int32 InNumCustomDataFloats);
+    void ClearInstances();
+    int32 GetInstanceCount() const { return InstanceTransforms.Num(); }
+
+    void MarkRenderStateDirty() { ++RenderStateRevision; }
+    uint64 GetRenderStateRevision() const { return RenderStateRevision; }
+
+private:
+    FTransform ToComponentSpace(const FTransform& Transform, bool bWorldSpace) const;
+    bool IsValidInstance(int32 InstanceIndex) const { return InstanceIndex >= 0 && InstanceIndex < GetInstanceCount(); }
+
+    TArray<FTransform> InstanceTransforms;
+    uint64 RenderStateRevision = 0;
+};
