@@ -175,8 +175,7 @@ TArray<IConsoleObject*> IConsoleManager::GetConsoleObjects() const
 
 bool IConsoleManager::Exec(const FString& Line, UWorld* World, FOutputDevice& Output)
 {
-    TArray<FString> Commands;
-    Line.ParseIntoArray(Commands, ";");
+    TArray<FString> Commands = SplitConsoleCommands(Line);
     bool bAllRecognised = true;
     for (const FString& Command : Commands)
     {
@@ -228,6 +227,26 @@ bool IConsoleManager::ExecOne(const FString& Command, UWorld* World, FOutputDevi
     }
     Object->AsCommand()->Execute(SplitConsoleArguments(Rest), World, Output);
     return true;
+}
+
+TArray<FString> SplitConsoleCommands(const FString& Line)
+{
+    TArray<FString> Commands;
+    FString Current;
+    bool bInQuotes = false;
+    for (const char Character : Line)
+    {
+        if (Character == ';' && !bInQuotes)
+        {
+            Commands.Add(std::move(Current));
+            Current.Reset();
+            continue;
+        }
+        bInQuotes ^= Character == '"';
+        Current += Character;
+    }
+    Commands.Add(std::move(Current));
+    return Commands;
 }
 
 TArray<FString> SplitConsoleArguments(const FString& Text)

@@ -80,12 +80,51 @@ UObject::UObject()
     Name = Info.Name;
     Flags = Info.Flags;
     FUObjectArray::Get().Add(this);
+    AttachToOuter();
 }
 
 UObject::~UObject()
 {
+    DetachFromOuter();
+    // Collection frees inner objects first; one made after it condemned this object (inside a BeginDestroy) is
+    // left without an outer rather than with a dangling one.
+    for (UObject* Inner : Inners)
+    {
+        Inner->Outer = nullptr;
+        Inner->IndexInOuter = INDEX_NONE;
+    }
     NameCountersByScope().erase(this);
     FUObjectArray::Get().Remove(this);
+}
+
+void UObject::SetOuter(UObject* NewOuter)
+{
+    DetachFromOuter();
+    Outer = NewOuter;
+    AttachToOuter();
+}
+
+void UObject::AttachToOuter()
+{
+    if (Outer != nullptr)
+    {
+        IndexInOuter = static_cast<int32>(Outer->Inners.size());
+        Outer->Inners.push_back(this);
+    }
+}
+
+void UObject::DetachFromOuter()
+{
+    if (Outer == nullptr || IndexInOuter == INDEX_NONE)
+    {
+        return;
+    }
+    std::vector<UObject*>& Siblings = Outer->Inners;
+    UObject* Moved = Siblings.back();
+    Siblings[static_cast<size_t>(IndexInOuter)] = Moved;
+    Moved->IndexInOuter = IndexInOuter;
+    Siblings.pop_back();
+    IndexInOuter = INDEX_NONE;
 }
 
 FString UObject::GetPathName() const
@@ -109,7 +148,7 @@ void UObject::MarkAsGarbage()
         return;
     }
     bGarbage = true;
-    FUObjectArray::Get().MarkGarbage(Index);
+    FUObjectArray::Get().MarkGarbage(Index, !bCondemned);
     BeginDestroy();
 }
 
@@ -120,6 +159,10 @@ void UObject::AddToRoot()
 
 void UObject::RemoveFromRoot()
 {
+    if (bRooted && bGarbage)
+    {
+        FUObjectArray::Get().QueueGarbage(Index);
+    }
     bRooted = false;
 }
 

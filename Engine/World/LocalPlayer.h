@@ -1,7 +1,10 @@
 // ULocalPlayer: a player at this machine, held by a game instance, who plays through a player controller.
 #pragma once
 
+#include "Core/Array.h"
 #include "Core/String.h"
+#include "Object/Casts.h"
+#include "World/LocalPlayerSubsystem.h"
 #include "World/Player.h"
 #include "World/URL.h"
 
@@ -22,9 +25,20 @@ public:
     // Logs this player into World (through its game mode). False with OutError when that fails.
     bool SpawnPlayActor(const FURL& URL, FString& OutError, UWorld* InWorld);
 
+    // This player's subsystem of class T, made on the first request.
+    template <typename T>
+    T* GetSubsystem()
+    {
+        return static_cast<T*>(GetSubsystemOfClass(T::StaticClass()));
+    }
+    // The subsystem of SubsystemClass (a ULocalPlayerSubsystem class), made on the first request; null for
+    // another class.
+    ULocalPlayerSubsystem* GetSubsystemOfClass(UClass* SubsystemClass);
+
 private:
     friend class UGameInstance;
 
     TObjectPtr<UGameInstance> GameInstance;
     int32 ControllerId = INDEX_NONE;
+    TArray<TObjectPtr<ULocalPlayerSubsystem>> Subsystems;
 };

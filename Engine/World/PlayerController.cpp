@@ -1,4 +1,4 @@
-// Player controllers: player, camera manager, HUD, view target and the per-frame view update.
+// Player controllers: player, input, camera manager, HUD, view target and the per-frame view update.
 #include "World/PlayerController.h"
 
 #include "World/HUD.h"
@@ -37,6 +37,10 @@ void APlayerController::SetPlayer(UPlayer* InPlayer)
     }
     Player = InPlayer;
     InPlayer->PlayerController = this;
+    if (IsLocalController())
+    {
+        InitInputSystem();
+    }
 }
 
 bool APlayerController::IsLocalController() const
@@ -147,8 +151,55 @@ void APlayerController::UpdateRotation(float DeltaTime)
     }
 }
 
+void APlayerController::InitInputSystem()
+{
+    if (PlayerInput.Get() != nullptr)
+    {
+        return;
+    }
+    UClass* InputClass = OverridePlayerInputClass.Get() != nullptr ? OverridePlayerInputClass.Get()
+                                                                   : UPlayerInput::StaticClass();
+    PlayerInput = NewObject<UPlayerInput>(this, InputClass);
+}
+
+bool APlayerController::InputKey(const FKey& Key, EInputEvent EventType, float AmountDepressed, bool bGamepad)
+{
+    UPlayerInput* Input = PlayerInput.Get();
+    return Input != nullptr && Input->InputKey(Key, EventType, AmountDepressed, bGamepad);
+}
+
+void APlayerController::FlushPressedKeys()
+{
+    if (UPlayerInput* Input = PlayerInput.Get())
+    {
+        Input->FlushPressedKeys();
+    }
+}
+
+void APlayerController::SetInputMode(const FInputModeDataBase& InData)
+{
+    InputMode = InData.Kind;
+}
+
+void APlayerController::BuildInputStack(TArray<UInputComponent*>& OutStack) const
+{
+    OutStack.Reset();
+    const APawn* Controlled = GetPawn();
+    UInputComponent* PawnInput = Controlled != nullptr ? Controlled->InputComponent.Get() : nullptr;
+    if (PawnInput != nullptr && PawnInput->IsRegistered())
+    {
+        OutStack.Add(PawnInput);
+    }
+}
+
 void APlayerController::PlayerTick(float DeltaTime)
 {
+    if (UPlayerInput* Input = PlayerInput.Get())
+    {
+        TArray<UInputComponent*> InputStack;
+        BuildInputStack(InputStack);
+        Input->ProcessInputStack(InputStack, DeltaTime);
+    }
     UpdateRotation(DeltaTime);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -216,6 +217,32 @@ TEST(Json, NumbersBeyondADoubleReadAsZero)
     EXPECT_FALSE(ParseObject(R"({"a": 01e400})").Object);
     FJsonValueNumber NotANumber(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(NotANumber.AsNumber(), 0.0);
+}
+
+TEST(Json, FloatReadsOfNumbersBeyondAFloatReadAsZero)
+{
+    struct FCase
+    {
+        const char* Text;
+        float Expected;
+    };
+    const FCase Cases[] = {
+        {"1e39", 0.0f},
+        {"-1e39", 0.0f},
+        {"3.4028234e38", std::numeric_limits<float>::max()},
+        {"-3.4028234e38", -std::numeric_limits<float>::max()},
+        {"1e-50", 0.0f},
+        {"2.5", 2.5f},
+    };
+    for (const FCase& Case : Cases)
+    {
+        const FParsedObject Parsed = ParseObject(FString("{\"n\": ") + Case.Text + "}");
+        ASSERT_TRUE(Parsed.Object) << *Parsed.Error;
+        float Read = -1.0f;
+        ASSERT_TRUE(Parsed.Object->TryGetNumberField("n", Read)) << Case.Text;
+        EXPECT_EQ(Read, Case.Expected) << Case.Text;
+        EXPECT_TRUE(std::isfinite(Read)) << Case.Text;
+    }
 }
 
 TEST(Json, MalformedTextFailsWithLineAndColumn)

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
 
 TEST(Parse, ParamMatchesAWholeSwitchToken)
 {
@@ -58,6 +59,9 @@ TEST(Parse, ValueReadsTheRestOfTheMatchingToken)
         {"-Key=", "Key=", ""},
         {"-Key=1 -Key=2", "Key=", "1"},
         {"-Key=\"not closed", "Key=", "not closed"},
+        {"-ExecCmds=\"say \\\"a b\\\"; quit\" -log", "ExecCmds=", "say \"a b\"; quit"},
+        {"-Path=\"C:\\\\x\\\\\"", "Path=", "C:\\x\\"},
+        {"-Path=C:\\x", "Path=", "C:\\x"},
         {"Seconds=5", "Seconds=", "5"},
         {"", "Key=", nullptr},
     };
@@ -159,6 +163,28 @@ protected:
 
     FString Saved;
 };
+
+// Every argument reads back exactly as it was given, quotes and backslashes included, and an argument with a quote
+// left open never swallows the switches after it.
+TEST_F(CommandLineTest, EveryArgumentReadsBackExactlyAndAloneWhateverItsQuotes)
+{
+    const char* Values[] = {
+        "nosuch \"x", "say \"a b\"; quit", "\"", "a\\", "back\\\"slash", "plain", "", "two  blanks",
+    };
+    for (const char* Value : Values)
+    {
+        const std::string Argument = std::string("-ExecCmds=") + Value;
+        const char* Arguments[] = {"/opt/halcrest", Argument.c_str(), "-seconds=0.05", "-log"};
+        FCommandLine::Set(static_cast<int32>(UE_ARRAY_COUNT(Arguments)), Arguments);
+        FString Commands;
+        ASSERT_TRUE(FParse::Value(FCommandLine::Get(), "ExecCmds=", Commands)) << Value;
+        EXPECT_STREQ(*Commands, Value) << FCommandLine::Get();
+        double Seconds = 0.0;
+        EXPECT_TRUE(FParse::Value(FCommandLine::Get(), "seconds=", Seconds)) << FCommandLine::Get();
+        EXPECT_EQ(Seconds, 0.05);
+        EXPECT_TRUE(FParse::Param(FCommandLine::Get(), "log")) << FCommandLine::Get();
+    }
+}
 
 TEST_F(CommandLineTest, ArgumentsWithBlanksAreQuotedSoTheyReadBackWhole)
 {

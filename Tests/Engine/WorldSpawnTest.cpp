@@ -457,3 +457,23 @@ TEST(WorldSpawn, UnnamedActorsAreNumberedPerWorld)
     EXPECT_EQ(FirstA->GetFName().GetComparisonIndex(), FirstC->GetFName().GetComparisonIndex())
         << "numbered names share their base";
 }
+
+// Slots of destroyed actors are squeezed out in batches: the level never holds many more slots than actors.
+TEST(WorldSpawn, ChurnLeavesTheLevelNoLongerThanItsActorsAndABatchOfEmptySlots)
+{
+    FWorldTestWorld Test;
+    const int32 Before = Test.World->PersistentLevel->GetActors().Num();
+    std::vector<AActor*> Live;
+    for (int32 Frame = 0; Frame < 2000; ++Frame)
+    {
+        Live.push_back(Test.Spawn<AActor>());
+        if (Live.size() > 100)
+        {
+            Live.front()->Destroy();
+            Live.erase(Live.begin());
+        }
+        Test.Step();
+        ASSERT_LE(Test.World->PersistentLevel->GetActors().Num(), Before + 101 + 65) << "frame " << Frame;
+    }
+    EXPECT_EQ(Test.World->GetActorCount(), Before + 100);
+}

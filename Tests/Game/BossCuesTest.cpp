@@ -1,6 +1,6 @@
 // The boss cue multicast on one machine: every cue is kept in a bounded tail and logged, a missing asset warned of.
 #include "EncounterTestFixture.h"
-#include "LogLineCapture.h"
+#include "VerbosityLogCapture.h"
 
 #include <string>
 #include <vector>
@@ -13,8 +13,8 @@ protected:
 
 TEST_F(FBossCuesTest, ACueIsListedAndLoggedAndItsMissingAssetWarnedOfOncePerCall)
 {
-    FLogLineCapture Display(ELogVerbosity::Display);
-    FLogLineCapture Warnings(ELogVerbosity::Warning);
+    FVerbosityLogCapture Display(ELogVerbosity::Display);
+    FVerbosityLogCapture Warnings(ELogVerbosity::Warning);
     Director->MulticastSound(TEXT("sfx_boss_shot"), FVector(0.0, 0.0, 600.0), false);
     Director->MulticastSound(TEXT("sfx_boss_mark_charge"), FVector::ZeroVector, true);
     Director->MulticastSound(TEXT(""), FVector::ZeroVector, true);

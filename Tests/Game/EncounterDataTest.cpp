@@ -1,7 +1,7 @@
 // The encounter and telegraph file readers: defaults, truncation and clamping, telegraph binding, and refused files.
 #include "Core/Map.h"
 #include "HCEncounterData.h"
-#include "LogLineCapture.h"
+#include "VerbosityLogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ void ExpectUnchanged(const FHCEncounterTuning& Tuning)
 TEST(EncounterDataTest, AFileWithOnePhaseTakesEveryDefault)
 {
     FHCEncounterTuning Tuning;
-    FLogLineCapture Errors(ELogVerbosity::Error);
+    FVerbosityLogCapture Errors(ELogVerbosity::Error);
     ASSERT_TRUE(LoadEncounterData(TEXT("boss_a"), Tuning, ReaderOf({{EncounterPath("boss_a"), OnePhase}})));
     EXPECT_TRUE(Errors.Lines.empty());
 
@@ -115,7 +115,7 @@ TEST_P(EncounterDataRefusalTest, IsLoggedAndLeavesTheTuningAsItWas)
         Files.Add(EncounterPath(Case.Name), Case.Text);
     }
     FHCEncounterTuning Tuning = MarkedTuning();
-    FLogLineCapture Errors(ELogVerbosity::Error);
+    FVerbosityLogCapture Errors(ELogVerbosity::Error);
     EXPECT_FALSE(LoadEncounterData(Case.Name, Tuning, ReaderOf(Files)));
     EXPECT_EQ(Errors.Lines, std::vector<std::string>{Case.ErrorLine});
     ExpectUnchanged(Tuning);
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(EncounterDataTest, AnInvalidPhaseOrderIsRefusedWithTheValidatorsFirstMessage)
 {
     FHCEncounterTuning Tuning = MarkedTuning();
-    FLogLineCapture Errors(ELogVerbosity::Error);
+    FVerbosityLogCapture Errors(ELogVerbosity::Error);
     const char* Text = R"({"phases": [{"enter_below_hp_fraction": 0.5}]})";
     EXPECT_FALSE(LoadEncounterData(TEXT("boss_a"), Tuning, ReaderOf({{EncounterPath("boss_a"), Text}})));
     ASSERT_EQ(Errors.Lines.size(), 1u);
@@ -254,7 +254,7 @@ TEST(EncounterDataTest, ATelegraphThatCannotBeReadIsLoggedAndTheEncounterStillLo
         {TEXT("Data/telegraphs/../../secret.json"), TEXT("{}")},
     };
     FHCEncounterTuning Tuning;
-    FLogLineCapture Errors(ELogVerbosity::Error);
+    FVerbosityLogCapture Errors(ELogVerbosity::Error);
     ASSERT_TRUE(LoadEncounterData(TEXT("boss_a"), Tuning, ReaderOf(Files)));
     EXPECT_EQ(Errors.Lines, (std::vector<std::string>{"HC_ENC missing telegraph absent",
                                                       "HC_ENC missing telegraph broken",

@@ -2,7 +2,7 @@
 #include "EncounterTestFixture.h"
 #include "HCPlayerCharacter.h"
 #include "HCPlaySessionDirector.h"
-#include "LogLineCapture.h"
+#include "VerbosityLogCapture.h"
 #include "World/World.h"
 
 #include <algorithm>
@@ -66,7 +66,7 @@ TEST_F(FEncounterDirectorTest, AStartThatCannotLoadLeavesAnIdleDirectorIdle)
 {
     AHCEncounterDirector* Director = SpawnHandStartedDirector(TestWorld, FVector::ZeroVector);
     Director->EncounterName = TEXT("no_such_encounter");
-    FLogLineCapture Errors(ELogVerbosity::Error);
+    FVerbosityLogCapture Errors(ELogVerbosity::Error);
     EXPECT_FALSE(Director->StartEncounter());
     EXPECT_EQ(Errors.Lines, std::vector<std::string>{"HC_ENC cannot load encounter no_such_encounter"});
     EXPECT_EQ(Director->GetBoss(), nullptr);
@@ -164,7 +164,7 @@ TEST_F(FEncounterDirectorTest, AFailingLoopRestartIsRetriedOncePerRetryPeriodUnt
     Director->EncounterName = TEXT("no_such_encounter");
 
     {
-        FLogLineCapture Errors(ELogVerbosity::Error);
+        FVerbosityLogCapture Errors(ELogVerbosity::Error);
         // The first try at 6 s, then one more per second.
         TestWorld.Step(9 * FramesPerSecond + FramesPerSecond / 2);
         EXPECT_EQ(CountLinesStartingWith(Errors.Lines, "HC_ENC cannot load encounter"), 4);

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-class FLogLineCapture : public FOutputDevice
+class FVerbosityLogCapture : public FOutputDevice
 {
 public:
-    explicit FLogLineCapture(ELogVerbosity::Type InVerbosity) : Verbosity(InVerbosity)
+    explicit FVerbosityLogCapture(ELogVerbosity::Type InVerbosity) : Verbosity(InVerbosity)
     {
         FLogRouter::Get().AddOutputDevice(this);
     }
-    ~FLogLineCapture() override { FLogRouter::Get().RemoveOutputDevice(this); }
-    FLogLineCapture(const FLogLineCapture&) = delete;
-    FLogLineCapture& operator=(const FLogLineCapture&) = delete;
+    ~FVerbosityLogCapture() override { FLogRouter::Get().RemoveOutputDevice(this); }
+    FVerbosityLogCapture(const FVerbosityLogCapture&) = delete;
+    FVerbosityLogCapture& operator=(const FVerbosityLogCapture&) = delete;
 
     void Serialize(const char* Text, ELogVerbosity::Type LineVerbosity, const char* /*Category*/) override
     {
