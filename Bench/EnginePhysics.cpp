@@ -1,11 +1,11 @@
 // Line traces and sphere sweeps per second against the Foundry arena and against an arena of 5,000 boxes, in the
 // scene alone and through a world's queries.
+#include "Collision/HitResult.h"
 #include "Object/GarbageCollection.h"
 #include "Physics/BoxComponent.h"
 #include "Physics/CapsuleComponent.h"
 #include "Physics/CollisionProfile.h"
 #include "Physics/CollisionScene.h"
-#include "Physics/HitResult.h"
 #include "World/Level.h"
 #include "World/World.h"
 

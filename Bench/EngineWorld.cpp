@@ -56,6 +56,7 @@ void BM_WorldTick1000TickingActors(benchmark::State& State)
     for (auto _ : State)
     {
         World->Tick(LEVELTICK_All, 1.0f / 60.0f);
+        CollectGarbage();
     }
     State.SetItemsProcessed(State.iterations() * Actors);
     DestroyWorld(World);
@@ -82,6 +83,7 @@ void BM_SpawnAndDestroy10000Actors(benchmark::State& State)
         }
         Spawned.Reset();
         World->Tick(LEVELTICK_All, 1.0f / 60.0f);
+        CollectGarbage();
     }
     State.SetItemsProcessed(State.iterations() * Actors);
     DestroyWorld(World);

@@ -27,6 +27,11 @@ float ApplyModifier(float Base, EGameplayModOp::Type Operation, float Magnitude)
 }
 }
 
+UAbilitySystemComponent::UAbilitySystemComponent()
+{
+    SetIsReplicatedByDefault(true);
+}
+
 void UAbilitySystemComponent::InitAbilityActorInfo(AActor* InOwnerActor, AActor* InAvatarActor)
 {
     OwnerActor = InOwnerActor;

@@ -27,6 +27,9 @@ class UAbilitySystemComponent : public UActorComponent
     GENERATED_BODY(UAbilitySystemComponent, UActorComponent)
 
 public:
+    // Replicates with its actor, and with it its attribute sets.
+    UAbilitySystemComponent();
+
     void SetReplicationMode(EGameplayEffectReplicationMode NewMode) { ReplicationMode = NewMode; }
     EGameplayEffectReplicationMode GetReplicationMode() const { return ReplicationMode; }
 

@@ -5,6 +5,7 @@
 #include "Core/Map.h"
 #include "Core/SharedPointer.h"
 #include "Object/ObjectPtr.h"
+#include "World/NetSerialization.h"
 
 class AActor;
 class UAttributeSet;
@@ -32,6 +33,24 @@ private:
     float BaseValue = 0.0f;
     float CurrentValue = 0.0f;
 };
+
+// An attribute travels as its base and current values, both finite.
+template <typename Stream>
+bool NetSerialize(Stream& S, FGameplayAttributeData& Value)
+{
+    float Base = Value.GetBaseValue();
+    float Current = Value.GetCurrentValue();
+    if (!SerializeFloat(S, Base) || !SerializeFloat(S, Current))
+    {
+        return false;
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        Value.SetBaseValue(Base);
+        Value.SetCurrentValue(Current);
+    }
+    return true;
+}
 
 // Identifies one attribute property of an attribute set class: the class, the property's name, and how to reach
 // the property's data in an instance.

@@ -3,7 +3,9 @@
 
 #include "Console/ConsoleArgs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -31,7 +33,19 @@ public:
             }
         }
     }
-    int32 GetInt() const override { return static_cast<int32>(Value); }
+    // A real value is truncated toward zero and clamped to the int32 range (it is always finite).
+    int32 GetInt() const override
+    {
+        if constexpr (std::is_same_v<T, int32>)
+        {
+            return Value;
+        }
+        else
+        {
+            return static_cast<int32>(std::clamp<double>(Value, std::numeric_limits<int32>::min(),
+                                                         std::numeric_limits<int32>::max()));
+        }
+    }
     float GetFloat() const override { return static_cast<float>(Value); }
     FString GetString() const override
     {
@@ -161,8 +175,7 @@ TArray<IConsoleObject*> IConsoleManager::GetConsoleObjects() const
 
 bool IConsoleManager::Exec(const FString& Line, UWorld* World, FOutputDevice& Output)
 {
-    TArray<FString> Commands;
-    Line.ParseIntoArray(Commands, ";");
+    TArray<FString> Commands = SplitConsoleCommands(Line);
     bool bAllRecognised = true;
     for (const FString& Command : Commands)
     {
@@ -214,6 +227,26 @@ bool IConsoleManager::ExecOne(const FString& Command, UWorld* World, FOutputDevi
     }
     Object->AsCommand()->Execute(SplitConsoleArguments(Rest), World, Output);
     return true;
+}
+
+TArray<FString> SplitConsoleCommands(const FString& Line)
+{
+    TArray<FString> Commands;
+    FString Current;
+    bool bInQuotes = false;
+    for (const char Character : Line)
+    {
+        if (Character == ';' && !bInQuotes)
+        {
+            Commands.Add(std::move(Current));
+            Current.Reset();
+            continue;
+        }
+        bInQuotes ^= Character == '"';
+        Current += Character;
+    }
+    Commands.Add(std::move(Current));
+    return Commands;
 }
 
 TArray<FString> SplitConsoleArguments(const FString& Text)

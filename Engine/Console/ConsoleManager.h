@@ -94,8 +94,9 @@ public:
     // Every registered object in registration order.
     TArray<IConsoleObject*> GetConsoleObjects() const;
 
-    // Runs one or more commands separated by ';', in order, in World (which may be null). A variable's name
-    // alone prints "name = value"; a name and a value sets it. Unknown names print "Command not recognized: %s".
+    // Runs one or more commands separated by ';' (outside quotes), in order, in World (which may be null). A
+    // variable's name alone prints "name = value"; a name and a value sets it. Unknown names print "Command not
+    // recognized: %s".
     // Returns true when every command was recognised.
     bool Exec(const FString& Line, UWorld* World, FOutputDevice& Output);
     bool Exec(const FString& Line, UWorld* World = nullptr) { return Exec(Line, World, *GLog); }
@@ -107,5 +108,8 @@ private:
     TMap<FString, TUniquePtr<IConsoleObject>> Objects;
 };
 
+// Splits a console line into its commands at each ';' outside double quotes (a quote left open runs to the end);
+// the commands keep their quotes.
+TArray<FString> SplitConsoleCommands(const FString& Line);
 // Splits a command's argument text at blanks; double quotes group words and are removed.
 TArray<FString> SplitConsoleArguments(const FString& Text);

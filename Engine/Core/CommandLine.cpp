@@ -14,11 +14,11 @@ FString& CommandLineText()
     return Text;
 }
 
-bool HasBlank(const FString& Text)
+bool NeedsQuotes(const FString& Text)
 {
     for (const char Character : Text)
     {
-        if (std::isspace(static_cast<unsigned char>(Character)))
+        if (Character == '"' || std::isspace(static_cast<unsigned char>(Character)))
         {
             return true;
         }
@@ -26,19 +26,34 @@ bool HasBlank(const FString& Text)
     return false;
 }
 
-// Quotes what follows the first '=' (or the whole argument without one) when the argument holds blanks.
+// Text in quotes, its quotes and backslashes escaped, as the parse helpers read it back.
+FString Quoted(const FString& Text)
+{
+    FString Result("\"");
+    for (const char Character : Text)
+    {
+        if (Character == '"' || Character == '\\')
+        {
+            Result += '\\';
+        }
+        Result += Character;
+    }
+    return Result + "\"";
+}
+
+// Quotes what follows a switch's '=' (or the whole argument when it is not "name=value") when it needs quotes.
 FString QuoteArgument(const FString& Argument)
 {
-    if (!HasBlank(Argument) || Argument.Contains("\""))
+    if (!NeedsQuotes(Argument))
     {
         return Argument;
     }
     int32 Equals = INDEX_NONE;
-    if (Argument.FindChar('=', Equals))
+    if (Argument.FindChar('=', Equals) && !NeedsQuotes(Argument.Left(Equals)))
     {
-        return Argument.Left(Equals + 1) + "\"" + Argument.Mid(Equals + 1) + "\"";
+        return Argument.Left(Equals + 1) + Quoted(Argument.Mid(Equals + 1));
     }
-    return "\"" + Argument + "\"";
+    return Quoted(Argument);
 }
 
 void AppendWithBlank(FString& Line, const FString& Text)

@@ -7,8 +7,9 @@ struct FCommandLine
 {
     // Replaces the command line.
     static void Set(const TCHAR* NewCommandLine);
-    // Replaces the command line with the arguments after the program name. An argument holding blanks is quoted
-    // so that it reads back as one: -ExecCmds=a; b becomes -ExecCmds="a; b".
+    // Replaces the command line with the arguments after the program name. An argument holding blanks or quotes
+    // is quoted (its quotes and backslashes escaped) so that it reads back as one, exactly: -ExecCmds=a; b becomes
+    // -ExecCmds="a; b", and an argument with an unclosed quote never reaches into the next one.
     static void Set(int32 ArgC, const char* const* ArgV);
     // The text stays valid until the next Set or Append.
     static const TCHAR* Get();

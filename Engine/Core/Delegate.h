@@ -169,6 +169,9 @@ public:
     bool IsBound() const { return Binding.IsBound(); }
     // The object the delegate is bound to, or null for lambdas and functions.
     const void* GetBoundObject() const { return Binding.BoundObject; }
+    // True when the binding belongs to an object it holds weakly (CreateUObject, CreateWeakLambda), so that it
+    // lapses with that object.
+    bool HasWeakOwner() const { return Binding.BoundObject != nullptr && static_cast<bool>(Binding.IsAlive); }
 
     RetType Execute(ArgTypes... Args) const
     {

@@ -83,7 +83,8 @@ bool FJsonValue::TryGetNumber(float& OutNumber) const
     {
         return false;
     }
-    OutNumber = static_cast<float>(Number);
+    // A number beyond a float's range would read as infinity: like every number that is not finite, it reads 0.
+    OutNumber = std::abs(Number) <= std::numeric_limits<float>::max() ? static_cast<float>(Number) : 0.0f;
     return true;
 }
 

@@ -38,6 +38,7 @@ public:
 
     bool TryGetString(FString& OutString) const { return ReadString(OutString); }
     bool TryGetNumber(double& OutNumber) const { return ReadNumber(OutNumber); }
+    // A number beyond a float's range reads 0, as a number that is not finite does.
     bool TryGetNumber(float& OutNumber) const;
     // The integer forms take the number truncated toward zero and clamped to the target's range.
     bool TryGetNumber(int32& OutNumber) const;

@@ -24,6 +24,12 @@ bool StartsWithIgnoringCase(std::string_view Text, std::string_view Prefix)
     return Prefix.size() <= Text.size() && FString(Text.substr(0, Prefix.size())) == FString(Prefix);
 }
 
+// Inside a quoted stretch, a backslash before a quote or another backslash makes that character literal.
+bool IsEscape(std::string_view Text, size_t Index)
+{
+    return Text[Index] == '\\' && Index + 1 < Text.size() && (Text[Index + 1] == '"' || Text[Index + 1] == '\\');
+}
+
 // Returns the next token at or after Cursor (moving Cursor past it), or an empty view at the end of the text.
 std::string_view NextToken(std::string_view Text, size_t& Cursor)
 {
@@ -35,21 +41,36 @@ std::string_view NextToken(std::string_view Text, size_t& Cursor)
     bool bQuoted = false;
     while (Cursor < Text.size() && (bQuoted || !IsBlank(Text[Cursor])))
     {
+        if (bQuoted && IsEscape(Text, Cursor))
+        {
+            Cursor += 2;
+            continue;
+        }
         bQuoted ^= Text[Cursor] == '"';
         ++Cursor;
     }
     return Text.substr(Start, Cursor - Start);
 }
 
+// The text of a token without the quotes that group it, escaped quotes and backslashes inside them made literal.
 FString WithoutQuotes(std::string_view Text)
 {
     std::string Result;
     Result.reserve(Text.size());
-    for (const char Character : Text)
+    bool bQuoted = false;
+    for (size_t Index = 0; Index < Text.size(); ++Index)
     {
-        if (Character != '"')
+        if (bQuoted && IsEscape(Text, Index))
         {
-            Result += Character;
+            Result += Text[++Index];
+        }
+        else if (Text[Index] == '"')
+        {
+            bQuoted = !bQuoted;
+        }
+        else
+        {
+            Result += Text[Index];
         }
     }
     return FString(std::move(Result));

@@ -4,7 +4,9 @@
 #include "Core/CoreTypes.h"
 #include "Core/String.h"
 
-// Tokens are separated by blanks; a double-quoted stretch belongs to its token, blanks and all ("-a="x y"").
+// Tokens are separated by blanks; a double-quoted stretch belongs to its token, blanks and all ("-a="x y""), and
+// runs to the end of the text when it is not closed. Inside a quoted stretch \" is a quote and \\ a backslash
+// that belong to the value ("-ExecCmds="say \"a b\"""), which is how FCommandLine keeps an argument's quotes.
 struct FParse
 {
     // True when a token is exactly Param after one '-' or '/', ignoring case: "-HCNetTest" or "/hcnettest", never

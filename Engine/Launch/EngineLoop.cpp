@@ -6,6 +6,10 @@
 #include "Core/Log.h"
 #include "Core/PlatformMisc.h"
 #include "Core/PlatformTime.h"
+#include "Input/WindowInput.h"
+#include "Net/EnetTransport.h"
+#include "Net/NetAddress.h"
+#include "Net/NetDriver.h"
 #include "World/Engine.h"
 #include "World/GameModeBase.h"
 #include "World/World.h"
@@ -27,8 +31,18 @@ constexpr double LongestRealStepSeconds = 0.25;
 int32 FEngineLoop::Run()
 {
     FWorldContext& Context = GEngine->StartGameInstance();
-    if (!OpenMap(Context))
+    const FWindowInput WindowInput(Context);
+    ApplyGameModeClass();
+    const bool bStarted = Options.bServer                      ? StartServer(Context)
+                          : !Options.ConnectAddress.IsEmpty() ? StartClient(Context)
+                                                              : OpenMap(Context);
+    if (!bStarted)
     {
+        if (NetDriver != nullptr)
+        {
+            NetDriver->Shutdown("the process exits");
+            NetDriver->RemoveFromRoot();
+        }
         GEngine->ShutdownWorlds();
         return 1;
     }
@@ -51,11 +65,18 @@ int32 FEngineLoop::Run()
         }
         Tick(Context, static_cast<float>(DeltaSeconds));
     }
+    int32 ExitCode = 0;
+    if (NetDriver != nullptr)
+    {
+        NetDriver->Shutdown("the process exits");
+        NetDriver->RemoveFromRoot();
+        ExitCode = Options.bServer || bClientEverJoined ? 0 : 1;
+    }
     GEngine->ShutdownWorlds();
-    return 0;
+    return ExitCode;
 }
 
-bool FEngineLoop::OpenMap(FWorldContext& Context)
+void FEngineLoop::ApplyGameModeClass()
 {
     if (!Settings.GameModeClass.IsEmpty())
     {
@@ -70,7 +91,10 @@ bool FEngineLoop::OpenMap(FWorldContext& Context)
                    *Settings.GameModeClass);
         }
     }
+}
 
+bool FEngineLoop::OpenMap(FWorldContext& Context)
+{
     const FString MapText = Options.MapUrl.IsEmpty() ? Settings.DefaultMap : Options.MapUrl;
     FURL URL;
     FString Error;
@@ -84,12 +108,90 @@ bool FEngineLoop::OpenMap(FWorldContext& Context)
     return true;
 }
 
+bool FEngineLoop::StartServer(FWorldContext& Context)
+{
+    int32 Port = DefaultNetPort;
+    FString Error;
+    if (!Options.Port.IsEmpty() && !ParseNetPort(Options.Port, Port, Error))
+    {
+        UE_LOG(LogLaunch, Error, TEXT("Cannot start the server: %s"), *Error);
+        return false;
+    }
+    const FString MapText = Options.MapUrl.IsEmpty() ? Settings.DefaultMap : Options.MapUrl;
+    FURL URL;
+    if (!FURL::Parse(MapText, URL, Error) || !GEngine->LoadMap(Context, URL, Error, NM_DedicatedServer))
+    {
+        UE_LOG(LogLaunch, Error, TEXT("Cannot open the map %s: %s"), *MapText, *Error);
+        return false;
+    }
+    NetDriver = NewObject<UNetDriver>(GEngine);
+    NetDriver->AddToRoot();
+    std::unique_ptr<FEnetTransport> Transport = FEnetTransport::Listen(Port, NetDriver->MaxClients, Error);
+    if (Transport == nullptr)
+    {
+        UE_LOG(LogLaunch, Error, TEXT("Cannot start the server: %s"), *Error);
+        return false;
+    }
+    NetDriver->InitListen(Context.World(), std::move(Transport), NM_DedicatedServer);
+    NetDriver->AddToEngineFrame();
+    UE_LOG(LogLaunch, Display, TEXT("Net: serving %s on UDP port %d (%s)"), *URL.ToString(), Port,
+           Options.bFixedStep ? "fixed step" : "real time");
+    return true;
+}
+
+bool FEngineLoop::StartClient(FWorldContext& Context)
+{
+    FString Host;
+    int32 Port = DefaultNetPort;
+    FString Error;
+    if (!ParseNetAddress(Options.ConnectAddress, DefaultNetPort, Host, Port, Error))
+    {
+        UE_LOG(LogLaunch, Error, TEXT("Cannot connect: %s"), *Error);
+        return false;
+    }
+    std::unique_ptr<FEnetTransport> Transport = FEnetTransport::Connect(Host, Port, Error);
+    if (Transport == nullptr)
+    {
+        UE_LOG(LogLaunch, Error, TEXT("Cannot connect to %s: %s"), *Options.ConnectAddress, *Error);
+        return false;
+    }
+    NetDriver = NewObject<UNetDriver>(GEngine);
+    NetDriver->AddToRoot();
+    NetDriver->InitConnect(std::move(Transport), FString());
+    NetDriver->OnWelcomed.BindLambda([this, &Context](const FString& MapName) {
+        FURL URL;
+        FString MapError;
+        if (!FURL::Parse(MapName, URL, MapError) || !GEngine->LoadMap(Context, URL, MapError, NM_Client))
+        {
+            UE_LOG(LogLaunch, Error, TEXT("Cannot open the server's map %s: %s"), *MapName, *MapError);
+            NetDriver->Shutdown("the server's map cannot be opened");
+            FPlatformMisc::RequestExit(false);
+            return;
+        }
+        NetDriver->SetWorld(Context.World());
+        bClientEverJoined = true;
+        UE_LOG(LogLaunch, Display, TEXT("Opened the server's map %s"), *URL.ToString());
+    });
+    NetDriver->OnClosed.BindLambda([](const FString& Reason) {
+        UE_LOG(LogLaunch, Display, TEXT("Net: the connection ended (%s); exiting"), *Reason);
+        FPlatformMisc::RequestExit(false);
+    });
+    NetDriver->AddToEngineFrame();
+    UE_LOG(LogLaunch, Display, TEXT("Net: connecting to %s:%d"), *Host, Port);
+    return true;
+}
+
 void FEngineLoop::Tick(FWorldContext& Context, float DeltaSeconds)
 {
     ++GFrameCounter;
-    if (GFrameCounter == 1 && !Options.ExecCmds.IsEmpty())
+    // The commands wait for a world: a client has one once its server's map is open.
+    if (!bCommandsRun && Context.World() != nullptr)
     {
-        IConsoleManager::Get().Exec(Options.ExecCmds, Context.World());
+        bCommandsRun = true;
+        if (!Options.ExecCmds.IsEmpty())
+        {
+            IConsoleManager::Get().Exec(Options.ExecCmds, Context.World());
+        }
     }
     GEngine->Tick(DeltaSeconds);
     ElapsedSeconds += DeltaSeconds;

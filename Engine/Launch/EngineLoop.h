@@ -5,6 +5,7 @@
 #include "Launch/LaunchOptions.h"
 #include "Launch/ProjectSettings.h"
 
+class UNetDriver;
 struct FWorldContext;
 
 class FEngineLoop
@@ -15,14 +16,24 @@ public:
     {
     }
 
-    // Returns the process exit code: 0, or 1 when the map cannot be opened.
+    // Returns the process exit code: 0, or 1 when the map cannot be opened, the server cannot listen, or the
+    // client never joins its server.
     int32 Run();
 
 private:
+    void ApplyGameModeClass();
     bool OpenMap(FWorldContext& Context);
+    // -server: the map in a dedicated server world, listening on the port.
+    bool StartServer(FWorldContext& Context);
+    // -connect=: a client that opens the server's map when it is welcomed and exits when the connection ends.
+    bool StartClient(FWorldContext& Context);
     void Tick(FWorldContext& Context, float DeltaSeconds);
 
     FLaunchOptions Options;
     FProjectSettings Settings;
     double ElapsedSeconds = 0.0;
+    bool bCommandsRun = false;
+    // Rooted while the loop runs; shut down (which logs its statistics) before the worlds go.
+    UNetDriver* NetDriver = nullptr;
+    bool bClientEverJoined = false;
 };

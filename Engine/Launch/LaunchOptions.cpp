@@ -16,6 +16,7 @@ FLaunchOptions ParseLaunchOptions(const TCHAR* CommandLine)
     }
     Options.bServer = FParse::Param(CommandLine, TEXT("server"));
     FParse::Value(CommandLine, TEXT("connect="), Options.ConnectAddress);
+    FParse::Value(CommandLine, TEXT("port="), Options.Port);
     Options.bHeadless = FParse::Param(CommandLine, TEXT("headless"));
     Options.bFixedStep = FParse::Param(CommandLine, TEXT("fixedstep"));
     Options.bLogToTerminal = FParse::Param(CommandLine, TEXT("log"));

@@ -10,6 +10,8 @@ struct FLaunchOptions
     bool bServer = false;
     // host[:port] to join; empty when not a client.
     FString ConnectAddress;
+    // "-port=": the UDP port a server listens on, as given (checked when the server starts); empty for the default.
+    FString Port;
     bool bHeadless = false;
     // Seconds of frames to run before exiting; 0 runs until an exit is requested.
     double Seconds = 0.0;

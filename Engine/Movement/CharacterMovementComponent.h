@@ -1,15 +1,15 @@
 // UCharacterMovementComponent: how a character walks, falls, jumps and crouches, one step per tick.
 #pragma once
 
+#include "Collision/CollisionQueryParams.h"
+#include "Collision/CollisionShape.h"
+#include "Collision/HitResult.h"
 #include "Core/CoreTypes.h"
 #include "Core/SharedPointer.h"
 #include "Core/Vector.h"
 #include "Movement/CharacterMovementTypes.h"
 #include "Movement/CharacterPrediction.h"
 #include "Object/ObjectPtr.h"
-#include "Physics/CollisionQueryParams.h"
-#include "Physics/CollisionShape.h"
-#include "Physics/HitResult.h"
 #include "World/PawnMovementComponent.h"
 
 class ACharacter;

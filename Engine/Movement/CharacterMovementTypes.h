@@ -1,8 +1,8 @@
 // The movement modes of a character and what a floor search found under it.
 #pragma once
 
+#include "Collision/HitResult.h"
 #include "Core/CoreTypes.h"
-#include "Physics/HitResult.h"
 
 enum EMovementMode : uint8
 {

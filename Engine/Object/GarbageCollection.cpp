@@ -1,4 +1,4 @@
-// Collection: condemn marked objects and their inner objects, then free them.
+// Collection: condemn the queued objects and their inner objects, then free them, inner objects first.
 #include "Object/GarbageCollection.h"
 
 #include "Object/Object.h"
@@ -6,55 +6,80 @@
 
 #include <vector>
 
-namespace
+// Walks only what was marked since the last collection and what those objects are the outer of, so a collection
+// costs what it frees, not what lives.
+class FGarbageCollector
 {
-bool HasCondemnedOuter(const UObject* Object)
-{
-    for (const UObject* Outer = Object->GetOuter(); Outer != nullptr; Outer = Outer->GetOuter())
+public:
+    int32 Collect()
     {
-        if (Outer->IsGarbage())
+        for (const FUObjectArray::FPendingGarbage& Pending : FUObjectArray::Get().TakePendingGarbage())
         {
-            return true;
+            UObject* Object = FUObjectArray::Get().GetObjectWithSerial(Pending.Index, Pending.SerialNumber);
+            // Gone already, condemned through an outer, or kept by its root (unrooting queues it again).
+            if (Object != nullptr && !Object->bCondemned && !Object->IsRooted())
+            {
+                Condemn(Object);
+            }
+        }
+        for (UObject* Rescued : RootedInners)
+        {
+            Rescued->SetOuter(GetTransientPackage());
+        }
+        // Mark first (running every BeginDestroy while all memory is still there), then free.
+        for (UObject* Object : Condemned)
+        {
+            Object->MarkAsGarbage();
+        }
+        for (UObject* Object : Condemned)
+        {
+            delete Object;
+        }
+        return static_cast<int32>(Condemned.size());
+    }
+
+private:
+    // Adds Object and, depth first, its inner objects to Condemned, inner objects before their outer. A rooted
+    // inner object survives and moves to the transient package.
+    void Condemn(UObject* Root)
+    {
+        struct FVisit
+        {
+            UObject* Object;
+            size_t NextInner;
+        };
+        std::vector<FVisit> Stack{{Root, 0}};
+        Root->bCondemned = true;
+        while (!Stack.empty())
+        {
+            FVisit& Visit = Stack.back();
+            const std::vector<UObject*>& Inners = Visit.Object->GetInnerObjects();
+            if (Visit.NextInner == Inners.size())
+            {
+                Condemned.push_back(Visit.Object);
+                Stack.pop_back();
+                continue;
+            }
+            UObject* Inner = Inners[Visit.NextInner++];
+            if (Inner->bCondemned)
+            {
+                continue;
+            }
+            if (Inner->IsRooted())
+            {
+                RootedInners.push_back(Inner);
+                continue;
+            }
+            Inner->bCondemned = true;
+            Stack.push_back(FVisit{Inner, 0});
         }
     }
-    return false;
-}
-}
+
+    std::vector<UObject*> Condemned;
+    std::vector<UObject*> RootedInners;
+};
 
 int32 CollectGarbage()
 {
-    FUObjectArray& Objects = FUObjectArray::Get();
-    // Only a marked object condemns anything (itself and what it holds).
-    if (Objects.GetGarbageCount() == 0)
-    {
-        return 0;
-    }
-    std::vector<UObject*> Condemned;
-    for (int32 Index = 0; Index < Objects.GetSlotCount(); ++Index)
-    {
-        UObject* Object = Objects.GetObjectInSlot(Index);
-        if (Object == nullptr || !(Object->IsGarbage() || HasCondemnedOuter(Object)))
-        {
-            continue;
-        }
-        if (Object->IsRooted())
-        {
-            if (!Object->IsGarbage())
-            {
-                Object->SetOuter(GetTransientPackage());
-            }
-            continue;
-        }
-        Condemned.push_back(Object);
-    }
-    // Mark first (running every BeginDestroy while all memory is still there), then free.
-    for (UObject* Object : Condemned)
-    {
-        Object->MarkAsGarbage();
-    }
-    for (UObject* Object : Condemned)
-    {
-        delete Object;
-    }
-    return static_cast<int32>(Condemned.size());
+    return FGarbageCollector().Collect();
 }

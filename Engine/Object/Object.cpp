@@ -24,10 +24,42 @@ std::vector<FConstructionInfo>& ConstructionStack()
     return Stack;
 }
 
-FName MakeUniqueObjectName(const UClass* Class)
+// Per naming scope, per class: the class's name as a base and the number the next unnamed object takes.
+struct FNameCounter
 {
-    static std::unordered_map<const UClass*, int32> NextSuffix;
-    return FName(FString::Printf("%s_%d", *Class->GetName(), NextSuffix[Class]++));
+    FName Base;
+    int32 Next = 0;
+};
+using FScopeNameCounters = std::unordered_map<const UClass*, FNameCounter>;
+
+std::unordered_map<const UObject*, FScopeNameCounters>& NameCountersByScope()
+{
+    static std::unordered_map<const UObject*, FScopeNameCounters> Counters;
+    return Counters;
+}
+
+// The object whose unnamed objects are counted together: the outermost outer that is not a package (the world,
+// for everything in one), or the package (or nothing) the object is made in directly.
+const UObject* NamingScopeOf(const UObject* Outer)
+{
+    const UObject* Scope = Outer;
+    for (const UObject* Current = Outer; Current != nullptr && !Current->IsA<UPackage>(); Current = Current->GetOuter())
+    {
+        Scope = Current;
+    }
+    return Scope;
+}
+
+// "<ClassName>_<N>", N counted per class within the naming scope, so that a world's first actor of a class has
+// the same name in every process and whatever ran before it.
+FName MakeUniqueObjectName(const UClass* Class, const UObject* Outer)
+{
+    FNameCounter& Counter = NameCountersByScope()[NamingScopeOf(Outer)][Class];
+    if (Counter.Base.IsNone())
+    {
+        Counter.Base = FName(Class->GetName());
+    }
+    return FName(Counter.Base, ++Counter.Next);
 }
 }
 
@@ -48,11 +80,51 @@ UObject::UObject()
     Name = Info.Name;
     Flags = Info.Flags;
     FUObjectArray::Get().Add(this);
+    AttachToOuter();
 }
 
 UObject::~UObject()
 {
+    DetachFromOuter();
+    // Collection frees inner objects first; one made after it condemned this object (inside a BeginDestroy) is
+    // left without an outer rather than with a dangling one.
+    for (UObject* Inner : Inners)
+    {
+        Inner->Outer = nullptr;
+        Inner->IndexInOuter = INDEX_NONE;
+    }
+    NameCountersByScope().erase(this);
     FUObjectArray::Get().Remove(this);
+}
+
+void UObject::SetOuter(UObject* NewOuter)
+{
+    DetachFromOuter();
+    Outer = NewOuter;
+    AttachToOuter();
+}
+
+void UObject::AttachToOuter()
+{
+    if (Outer != nullptr)
+    {
+        IndexInOuter = static_cast<int32>(Outer->Inners.size());
+        Outer->Inners.push_back(this);
+    }
+}
+
+void UObject::DetachFromOuter()
+{
+    if (Outer == nullptr || IndexInOuter == INDEX_NONE)
+    {
+        return;
+    }
+    std::vector<UObject*>& Siblings = Outer->Inners;
+    UObject* Moved = Siblings.back();
+    Siblings[static_cast<size_t>(IndexInOuter)] = Moved;
+    Moved->IndexInOuter = IndexInOuter;
+    Siblings.pop_back();
+    IndexInOuter = INDEX_NONE;
 }
 
 FString UObject::GetPathName() const
@@ -76,7 +148,7 @@ void UObject::MarkAsGarbage()
         return;
     }
     bGarbage = true;
-    FUObjectArray::Get().MarkGarbage(Index);
+    FUObjectArray::Get().MarkGarbage(Index, !bCondemned);
     BeginDestroy();
 }
 
@@ -87,6 +159,10 @@ void UObject::AddToRoot()
 
 void UObject::RemoveFromRoot()
 {
+    if (bRooted && bGarbage)
+    {
+        FUObjectArray::Get().QueueGarbage(Index);
+    }
     bRooted = false;
 }
 
@@ -106,7 +182,7 @@ UObject* StaticConstructObject(UClass* Class, UObject* Outer, FName Name, EObjec
     checkf(Class != nullptr && !Class->IsAbstract(), "Cannot make an object of abstract class %s",
            Class != nullptr ? *Class->GetName() : "null");
     ConstructionStack().push_back(
-        FConstructionInfo{Class, Outer, Name.IsNone() ? MakeUniqueObjectName(Class) : Name, Flags});
+        FConstructionInfo{Class, Outer, Name.IsNone() ? MakeUniqueObjectName(Class, Outer) : Name, Flags});
     return Class->ConstructInstance();
 }
 

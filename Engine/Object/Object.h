@@ -8,6 +8,8 @@
 #include "Object/Class.h"
 #include "Object/ObjectMacros.h"
 
+#include <vector>
+
 class UWorld;
 
 enum EObjectFlags : uint32
@@ -60,7 +62,9 @@ public:
 
     // Slot and serial number in the object array: what weak references hold.
     int32 GetUniqueID() const { return Index; }
-    int32 GetSerialNumber() const { return SerialNumber; }
+    uint32 GetSerialNumber() const { return SerialNumber; }
+    // The objects this is the outer of, in no particular order.
+    const std::vector<UObject*>& GetInnerObjects() const { return Inners; }
 
     // Marks the object (and everything it is the outer of) for destruction: weak references read null at once,
     // and the memory goes at the next CollectGarbage.
@@ -70,24 +74,34 @@ public:
     virtual void BeginDestroy() {}
 
     void AddToRoot();
+    // A rooted object that was marked for destruction goes at the next collection once it is unrooted.
     void RemoveFromRoot();
     bool IsRooted() const { return bRooted; }
 
     // Reparents the object (used when a rooted object outlives its outer).
-    void SetOuter(UObject* NewOuter) { Outer = NewOuter; }
+    void SetOuter(UObject* NewOuter);
 
 private:
     friend class FUObjectArray;
+    friend class FGarbageCollector;
+
+    void AttachToOuter();
+    void DetachFromOuter();
 
     UClass* Class = nullptr;
     FName Name;
     // The owner: it always outlives this object (collection frees inner objects with or before their outer).
     UObject* Outer = nullptr;
+    std::vector<UObject*> Inners;
+    // Where this object sits in its outer's Inners.
+    int32 IndexInOuter = INDEX_NONE;
     EObjectFlags Flags = RF_NoFlags;
     int32 Index = INDEX_NONE;
-    int32 SerialNumber = 0;
+    uint32 SerialNumber = 0;
     bool bGarbage = false;
     bool bRooted = false;
+    // Set by the collection that is about to free the object.
+    bool bCondemned = false;
 };
 
 // A package: the outermost object of a group; the transient package holds objects that belong nowhere else.

@@ -1,13 +1,9 @@
-// Slot bookkeeping for the object array.
+// Slot bookkeeping for the object array, and the queue of objects marked for destruction.
 #include "Object/ObjectArray.h"
 
 #include "Object/Object.h"
 
-FUObjectArray& FUObjectArray::Get()
-{
-    static FUObjectArray Array;
-    return Array;
-}
+#include <utility>
 
 void FUObjectArray::Add(UObject* Object)
 {
@@ -23,7 +19,10 @@ void FUObjectArray::Add(UObject* Object)
         Slots.emplace_back();
     }
     FSlot& Slot = Slots[static_cast<size_t>(Index)];
-    Slot = FSlot{Object, NextSerialNumber++, false};
+    // 0 means "never set" in a reference, so the count skips it when it wraps.
+    Slot.SerialNumber = Slot.SerialNumber + 1 != 0 ? Slot.SerialNumber + 1 : 1;
+    Slot.Object = Object;
+    Slot.bGarbage = false;
     Object->Index = Index;
     Object->SerialNumber = Slot.SerialNumber;
     ++LiveCount;
@@ -32,11 +31,41 @@ void FUObjectArray::Add(UObject* Object)
 void FUObjectArray::Remove(UObject* Object)
 {
     FSlot& Slot = Slots[static_cast<size_t>(Object->Index)];
-    if (Slot.bGarbage)
-    {
-        --GarbageCount;
-    }
-    Slot = FSlot{};
+    Slot.Object = nullptr;
+    Slot.bGarbage = false;
     FreeSlots.push_back(Object->Index);
     --LiveCount;
+}
+
+void FUObjectArray::MarkGarbage(int32 Index, bool bQueue)
+{
+    FSlot& Slot = Slots[static_cast<size_t>(Index)];
+    if (!Slot.bGarbage)
+    {
+        Slot.bGarbage = true;
+        if (bQueue)
+        {
+            QueueGarbage(Index);
+        }
+    }
+}
+
+void FUObjectArray::QueueGarbage(int32 Index)
+{
+    PendingGarbage.push_back(FPendingGarbage{Index, Slots[static_cast<size_t>(Index)].SerialNumber});
+}
+
+std::vector<FUObjectArray::FPendingGarbage> FUObjectArray::TakePendingGarbage()
+{
+    return std::exchange(PendingGarbage, {});
+}
+
+UObject* FUObjectArray::GetObjectWithSerial(int32 Index, uint32 Serial) const
+{
+    if (Index < 0 || static_cast<size_t>(Index) >= Slots.size())
+    {
+        return nullptr;
+    }
+    const FSlot& Slot = Slots[static_cast<size_t>(Index)];
+    return Slot.SerialNumber == Serial ? Slot.Object : nullptr;
 }

@@ -10,15 +10,27 @@ class UObject;
 class FUObjectArray
 {
 public:
-    static FUObjectArray& Get();
+    // An object marked for destruction that collection has yet to take: its slot and its serial then.
+    struct FPendingGarbage
+    {
+        int32 Index = INDEX_NONE;
+        uint32 SerialNumber = 0;
+    };
 
-    // Gives Object a slot and a fresh serial number.
+    // Made on first use; inline, since every reference resolves through it.
+    static FUObjectArray& Get()
+    {
+        static FUObjectArray Array;
+        return Array;
+    }
+
+    // Gives Object a slot and a fresh serial number for that slot.
     void Add(UObject* Object);
     // Frees the slot; references holding its old serial read null from now on.
     void Remove(UObject* Object);
 
     // The object in Index if it still carries Serial and is not marked for destruction.
-    UObject* Resolve(int32 Index, int32 Serial) const
+    UObject* Resolve(int32 Index, uint32 Serial) const
     {
         if (Index < 0 || static_cast<size_t>(Index) >= Slots.size())
         {
@@ -27,17 +39,15 @@ public:
         const FSlot& Slot = Slots[static_cast<size_t>(Index)];
         return Slot.SerialNumber == Serial && !Slot.bGarbage ? Slot.Object : nullptr;
     }
-    void MarkGarbage(int32 Index)
-    {
-        FSlot& Slot = Slots[static_cast<size_t>(Index)];
-        if (!Slot.bGarbage)
-        {
-            Slot.bGarbage = true;
-            ++GarbageCount;
-        }
-    }
-    // How many live objects are marked for destruction: collection has nothing to do while it is 0.
-    int32 GetGarbageCount() const { return GarbageCount; }
+    // Marks the slot's object for destruction and, when bQueue, queues it for the next collection (a collection
+    // marks what it is already freeing without queueing it).
+    void MarkGarbage(int32 Index, bool bQueue);
+    // Queues an object already marked (one whose root kept it alive until now).
+    void QueueGarbage(int32 Index);
+    // Hands the queue to collection, which then has only those objects and their inner objects to look at.
+    std::vector<FPendingGarbage> TakePendingGarbage();
+    // The object in the slot while it still carries Serial, whatever its state.
+    UObject* GetObjectWithSerial(int32 Index, uint32 Serial) const;
 
     int32 GetSlotCount() const { return static_cast<int32>(Slots.size()); }
     // The object in a slot (null for a free slot), whatever its state.
@@ -48,13 +58,13 @@ private:
     struct FSlot
     {
         UObject* Object = nullptr;
-        int32 SerialNumber = 0;
+        // Counts the slot's occupants, so that it never repeats while a reference to an earlier one can exist.
+        uint32 SerialNumber = 0;
         bool bGarbage = false;
     };
 
     std::vector<FSlot> Slots;
     std::vector<int32> FreeSlots;
-    int32 NextSerialNumber = 1;
+    std::vector<FPendingGarbage> PendingGarbage;
     int32 LiveCount = 0;
-    int32 GarbageCount = 0;
 };

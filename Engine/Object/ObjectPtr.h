@@ -23,10 +23,14 @@ public:
     {
         return A.Index == B.Index && A.SerialNumber == B.SerialNumber;
     }
+    friend uint32 GetTypeHash(const FObjectHandle& Handle)
+    {
+        return static_cast<uint32>(Handle.Index) * 0x9E3779B1u ^ Handle.SerialNumber;
+    }
 
 private:
     int32 Index = INDEX_NONE;
-    int32 SerialNumber = 0;
+    uint32 SerialNumber = 0;
 };
 
 template <typename T>
@@ -57,10 +61,12 @@ public:
     explicit operator bool() const { return IsValid(); }
     operator T*() const { return Get(); }
 
+    // References are equal when they were set to the same object (or both to none), also after it has gone, so
+    // that a reference used as a key keeps its place and can still be found and removed.
     template <typename U>
     bool operator==(const TObjectReference<U>& Other) const
     {
-        return Get() == Other.Get();
+        return Handle == Other.Handle;
     }
     template <typename U>
         requires std::is_convertible_v<U*, const T*>
@@ -70,13 +76,13 @@ public:
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
-    // Hashing uses the address first stored, so a key's bucket never moves when its object goes.
-    friend uint32 GetTypeHash(const TObjectReference& Reference)
-    {
-        return GetTypeHash(static_cast<const void*>(Reference.Pointer));
-    }
+    // Hashes what equality compares: the object the reference was set to, never whether it still lives.
+    friend uint32 GetTypeHash(const TObjectReference& Reference) { return GetTypeHash(Reference.Handle); }
 
 private:
+    template <typename>
+    friend class TObjectReference;
+
     FObjectHandle Handle;
     T* Pointer = nullptr;
 };

@@ -1,7 +1,7 @@
 // Box components: half extents, their scaled size and the box shape.
 #include "Physics/BoxComponent.h"
 
-#include "Physics/CollisionLog.h"
+#include "Collision/CollisionLog.h"
 #include "Physics/CollisionProfile.h"
 
 UBoxComponent::UBoxComponent()

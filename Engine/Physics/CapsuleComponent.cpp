@@ -1,7 +1,7 @@
 // Capsule components: radius and half height, their scaled sizes and the capsule shape.
 #include "Physics/CapsuleComponent.h"
 
-#include "Physics/CollisionLog.h"
+#include "Collision/CollisionLog.h"
 #include "Physics/CollisionProfile.h"
 
 UCapsuleComponent::UCapsuleComponent()

@@ -1,11 +1,11 @@
 // Exact sweeps of lines, spheres and upright capsules against placed shapes, and overlaps between placed shapes.
 #pragma once
 
+#include "Collision/CollisionShape.h"
+#include "Collision/HitResult.h"
 #include "Core/Box.h"
 #include "Core/Quat.h"
 #include "Core/Vector.h"
-#include "Physics/CollisionShape.h"
-#include "Physics/HitResult.h"
 
 // A shape set in the world. Boxes turn about Z only: the rotation's yaw is kept and any tilt dropped. Capsules
 // and spheres stay upright whatever the rotation says. A rotation that is not finite counts as none.

@@ -1,9 +1,9 @@
 // Collision profiles: named presets of enabled state, object type and per-channel responses.
 #pragma once
 
+#include "Collision/CollisionTypes.h"
 #include "Core/Array.h"
 #include "Core/Name.h"
-#include "Physics/CollisionTypes.h"
 
 struct FCollisionResponseTemplate
 {

@@ -1,17 +1,17 @@
 // The collision bodies of a world and the queries against them: line traces, sweeps and overlaps.
 #pragma once
 
+#include "Collision/CollisionQueryFilter.h"
+#include "Collision/CollisionQueryParams.h"
+#include "Collision/CollisionShape.h"
+#include "Collision/CollisionTypes.h"
+#include "Collision/HitResult.h"
 #include "Core/Array.h"
 #include "Core/CoreTypes.h"
 #include "Core/Quat.h"
 #include "Core/Vector.h"
 #include "Physics/CollisionBoundsTree.h"
 #include "Physics/CollisionGeometry.h"
-#include "Physics/CollisionQueryFilter.h"
-#include "Physics/CollisionQueryParams.h"
-#include "Physics/CollisionShape.h"
-#include "Physics/CollisionTypes.h"
-#include "Physics/HitResult.h"
 
 class AActor;
 class UPrimitiveComponent;

@@ -1,9 +1,10 @@
 // Primitive components: collision settings and profiles, the body in the world's scene, and swept moves.
 #include "Physics/PrimitiveComponent.h"
 
-#include "Physics/CollisionLog.h"
+#include "Collision/CollisionLog.h"
+#include "Collision/HitResult.h"
 #include "Physics/CollisionProfile.h"
-#include "Physics/HitResult.h"
+#include "Physics/WorldCollisionScene.h"
 #include "World/Actor.h"
 #include "World/World.h"
 
@@ -131,7 +132,7 @@ FCollisionScene* UPrimitiveComponent::GetBodyScene() const
     }
     // Through the outers, which stay in memory until this component is freed (its owner may already be marked).
     const UWorld* World = GetTypedOuter<UWorld>();
-    return World != nullptr ? World->GetCollisionScene() : nullptr;
+    return World != nullptr ? FindCollisionBodies(*World) : nullptr;
 }
 
 void UPrimitiveComponent::OnRegister()
@@ -140,7 +141,7 @@ void UPrimitiveComponent::OnRegister()
     UWorld* World = GetWorld();
     if (World != nullptr && !Body.IsSet() && !GetCollisionShape().IsLine())
     {
-        Body = World->GetOrCreateCollisionScene().AddBody(MakeBodyDesc());
+        Body = FindOrAddCollisionBodies(*World).AddBody(MakeBodyDesc());
     }
 }
 
@@ -180,7 +181,7 @@ void UPrimitiveComponent::UpdateCollisionShape()
     }
     else if (IsRegistered() && World != nullptr && !Shape.IsLine())
     {
-        Body = World->GetOrCreateCollisionScene().AddBody(MakeBodyDesc());
+        Body = FindOrAddCollisionBodies(*World).AddBody(MakeBodyDesc());
     }
 }
 
@@ -257,12 +258,22 @@ bool UPrimitiveComponent::SweepMove(const FVector& Start, const FVector& End, co
     const FCollisionResponseParams ResponseParams(Responses);
     const FCollisionShape Shape = GetCollisionShape();
     const FVector Delta = End - Start;
-    // Each pass ignores one more body that the component starts inside, so the loop ends.
-    while (World->SweepSingleByChannel(OutBlock, Start, End, Rotation, ObjectType, Shape, Params, ResponseParams))
+    // Each pass ignores one more body that the component starts inside, so there are never more passes than bodies;
+    // should a body come back all the same, the move stops where it starts instead of trying for ever.
+    const FCollisionScene* Bodies = FindCollisionBodies(*World);
+    const int32 MaxPasses = Bodies != nullptr ? Bodies->GetNumBodies() : 0;
+    for (int32 Pass = 0;
+         World->SweepSingleByChannel(OutBlock, Start, End, Rotation, ObjectType, Shape, Params, ResponseParams); ++Pass)
     {
         const UPrimitiveComponent* StartedInside = OutBlock.GetComponent();
         if (!OutBlock.bStartPenetrating || (Delta | OutBlock.Normal) < 0.0 || StartedInside == nullptr)
         {
+            return true;
+        }
+        if (Pass >= MaxPasses)
+        {
+            UE_LOG(LogCollision, Error, "%s stays where it is: its move out of %s met that body again after it was "
+                   "ignored", *GetPathName(), *StartedInside->GetPathName());
             return true;
         }
         Params.AddIgnoredComponent(StartedInside);

@@ -1,12 +1,12 @@
 // UPrimitiveComponent: a scene component with collision, kept as a body in its world's collision scene.
 #pragma once
 
+#include "Collision/CollisionShape.h"
+#include "Collision/CollisionTypes.h"
 #include "Core/Name.h"
 #include "Core/Quat.h"
 #include "Core/Vector.h"
 #include "Physics/CollisionScene.h"
-#include "Physics/CollisionShape.h"
-#include "Physics/CollisionTypes.h"
 #include "World/SceneComponent.h"
 
 // While registered in a world, the component is a body of the world's collision scene: its shape at its world

@@ -1,7 +1,7 @@
 // Sphere components: the radius, its scaled size and the sphere shape.
 #include "Physics/SphereComponent.h"
 
-#include "Physics/CollisionLog.h"
+#include "Collision/CollisionLog.h"
 #include "Physics/CollisionProfile.h"
 
 USphereComponent::USphereComponent()

@@ -123,6 +123,25 @@ void AController::GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation
     OutRotation = GetControlRotation();
 }
 
+void AController::SetLinksFromServer(APawn* InPawn, APlayerState* InPlayerState)
+{
+    PlayerState = InPlayerState;
+    if (InPawn == Pawn.Get())
+    {
+        return;
+    }
+    if (InPawn == nullptr)
+    {
+        UnPossess();
+        return;
+    }
+    const ENetRole PawnRole = InPawn->GetLocalRole();
+    const ENetRole PawnRemoteRole = InPawn->GetRemoteRole();
+    OnPossess(InPawn);
+    InPawn->SetRole(PawnRole);
+    InPawn->SetRemoteRole(PawnRemoteRole);
+}
+
 void AController::InitPlayerState()
 {
     UWorld* World = GetWorld();

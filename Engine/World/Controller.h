@@ -49,6 +49,9 @@ public:
 
     // Spawns the game mode's PlayerStateClass (APlayerState without a game mode), owned by this controller.
     void InitPlayerState();
+    // On a client: takes the pawn and the player state that the server's copy has (null lets go). A pawn newly
+    // taken is possessed as on the server (a local player controller restarts it), keeping its network roles.
+    void SetLinksFromServer(APawn* InPawn, APlayerState* InPlayerState);
 
     void PostInitializeComponents() override;
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;

@@ -75,7 +75,7 @@ FWorldContext& UEngine::StartGameInstance(TSubclassOf<UGameInstance> Class)
     return Context;
 }
 
-bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError)
+bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError, ENetMode NetMode)
 {
     const FString MapName = URL.GetMapName();
     if (MapName.IsEmpty() || !FURL::IsValidMapName(URL.Map))
@@ -92,8 +92,8 @@ bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError
     {
         Context.SetCurrentWorld(nullptr);
         OldWorld->EndPlay(EEndPlayReason::LevelTransition);
+        // Its memory goes with the frame's collection: LoadMap may run inside another world's tick.
         OldWorld->DestroyWorld();
-        CollectGarbage();
     }
 
     UWorld* World = UWorld::CreateWorld(Context.WorldType, FName(MapName));
@@ -102,10 +102,11 @@ bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError
     Context.LastURL = URL;
     UGameInstance* GameInstance = Context.OwningGameInstance.Get();
     World->SetGameInstance(GameInstance);
+    World->SetNetMode(NetMode);
     LoadMapActors(*World, MapName);
     World->SetGameMode(URL);
     World->InitializeActorsForPlay(URL, true);
-    if (GameInstance != nullptr)
+    if (GameInstance != nullptr && (NetMode == NM_Standalone || NetMode == NM_ListenServer))
     {
         for (const TObjectPtr<ULocalPlayer>& Player : GameInstance->GetLocalPlayers())
         {
@@ -124,26 +125,28 @@ void UEngine::Tick(float DeltaSeconds)
 {
     RunFramePhase(EEngineFramePhase::Input, DeltaSeconds);
     RunFramePhase(EEngineFramePhase::NetworkReceive, DeltaSeconds);
-    TArray<UWorld*> Worlds;
+    // Held weakly: a world's tick may destroy another world (or its context), which is then skipped.
+    TArray<TWeakObjectPtr<UWorld>> Worlds;
     for (const TUniquePtr<FWorldContext>& Context : WorldContexts)
     {
-        UWorld* World = Context->World();
-        if (World != nullptr && Context->WorldType == EWorldType::Game)
+        if (Context->World() != nullptr && Context->WorldType == EWorldType::Game)
         {
-            Worlds.Add(World);
+            Worlds.Add(TWeakObjectPtr<UWorld>(Context->World()));
         }
     }
-    for (UWorld* World : Worlds)
+    for (const TWeakObjectPtr<UWorld>& World : Worlds)
     {
-        if (IsValid(World))
+        if (UWorld* Live = World.Get(); Live != nullptr && !Live->IsTearingDown())
         {
-            World->Tick(LEVELTICK_All, DeltaSeconds);
+            Live->Tick(LEVELTICK_All, DeltaSeconds);
         }
     }
     FTSTicker::GetCoreTicker().Tick(DeltaSeconds);
     RunFramePhase(EEngineFramePhase::NetworkSend, DeltaSeconds);
     RunFramePhase(EEngineFramePhase::Render, DeltaSeconds);
     RunFramePhase(EEngineFramePhase::Audio, DeltaSeconds);
+    // Once per frame, when no world is ticking and nothing of the frame still holds a raw pointer.
+    CollectGarbage();
 }
 
 FOnEngineFramePhase& UEngine::OnFramePhase(EEngineFramePhase Phase)
@@ -175,4 +178,20 @@ void UEngine::ShutdownWorlds()
         }
     }
     CollectGarbage();
+}
+
+UFont* UEngine::GetMediumFont() const
+{
+    return MediumFont.Get();
+}
+
+UFont* UEngine::GetLargeFont() const
+{
+    return LargeFont.Get();
+}
+
+void UEngine::SetEngineFonts(UFont* Medium, UFont* Large)
+{
+    MediumFont = Medium;
+    LargeFont = Large;
 }

@@ -9,9 +9,12 @@
 #include "Object/ObjectPtr.h"
 #include "Object/SubclassOf.h"
 #include "World/EngineTypes.h"
+#include "World/Font.h"
+#include "World/NetTypes.h"
 #include "World/URL.h"
 
 class AGameModeBase;
+class UFont;
 class UGameInstance;
 class UWorld;
 
@@ -29,15 +32,18 @@ private:
     TObjectPtr<UWorld> ThisCurrentWorld;
 };
 
-// The steps of one engine frame after the worlds' own tick, in the order UEngine::Tick runs them. Modules above
-// World (input, net, render, audio) join a step through UEngine::OnFramePhase, bound to an object of their own
-// (AddUObject, AddWeakLambda) so that a handler never runs once its object is gone.
-//   Input           window and device events become the local players' key events
-//   NetworkReceive  every net driver reads what arrived, before any world's PrePhysics group
-//   (the game worlds tick: their groups, timers and PostUpdateWork; then the core ticker)
-//   NetworkSend     every net driver sends what the frame changed
-//   Render          the renderer draws the views and serves screenshot requests
-//   Audio           the listener follows the local camera; finished sources are recycled
+// One engine frame, UEngine::Tick, runs these steps in order:
+//   1. Input           window and device events become the local players' key events
+//   2. NetworkReceive  every net driver reads what arrived, before any world's PrePhysics group
+//   3. the game worlds, each in the order of its context: time, PrePhysics, DuringPhysics, PostPhysics, the
+//      timers, PostUpdateWork, the local cameras (UWorld::Tick); a world destroyed by an earlier one is skipped
+//   4. the core ticker (FTSTicker), once
+//   5. NetworkSend     every net driver sends what the frame changed
+//   6. Render          the renderer draws the views and serves screenshot requests
+//   7. Audio           the listener follows the local camera; finished sources are recycled
+//   8. garbage collection: the memory of everything destroyed during the frame goes (and at ShutdownWorlds)
+// Modules above World (input, net, render, audio) join a phase through UEngine::OnFramePhase, bound to an object
+// of their own (AddUObject, AddWeakLambda) so that a handler never runs once its object is gone.
 enum class EEngineFramePhase : uint8
 {
     Input,
@@ -80,12 +86,18 @@ public:
     // (visible, named after the map) gets the map's actors (through the map-loader seam), its game mode, its actors initialised, the game instance's local
     // players logged in, and begins play. False with OutError for a URL without a valid map name, or when called
     // from inside the tick of the world it would replace.
-    bool LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError);
-    // One engine frame: the Input and NetworkReceive phases, the world of every game context (LEVELTICK_All),
-    // the core ticker once, then the NetworkSend, Render and Audio phases.
+    // NetMode is the new world's: a client world gets no game mode and its players come from the server; a
+    // dedicated server logs in no local player.
+    bool LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError, ENetMode NetMode = NM_Standalone);
+    // One engine frame: the steps listed above EEngineFramePhase.
     void Tick(float DeltaSeconds);
     // The handlers of one frame phase.
     FOnEngineFramePhase& OnFramePhase(EEngineFramePhase Phase);
+
+    // The HUD's fonts: null until a renderer has made them.
+    UFont* GetMediumFont() const;
+    UFont* GetLargeFont() const;
+    void SetEngineFonts(UFont* Medium, UFont* Large);
     // Ends play in every context's world (Quit), destroys the worlds and contexts and their game instances, and
     // collects.
     void ShutdownWorlds();
@@ -94,6 +106,8 @@ private:
     void RunFramePhase(EEngineFramePhase Phase, float DeltaSeconds);
 
     TArray<TUniquePtr<FWorldContext>> WorldContexts;
+    TObjectPtr<UFont> MediumFont;
+    TObjectPtr<UFont> LargeFont;
     FOnEngineFramePhase FramePhaseHandlers[static_cast<int32>(EEngineFramePhase::Count)];
 };
 

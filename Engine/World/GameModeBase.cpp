@@ -35,6 +35,13 @@ void AGameModeBase::PreInitializeComponents()
     World->SetGameState(World->SpawnActor<AGameStateBase>(StateClass, Parameters));
 }
 
+void AGameModeBase::PreLogin(const FString& Options, const FString& Address, FString& OutErrorMessage)
+{
+    (void)Options;
+    (void)Address;
+    OutErrorMessage.Empty();
+}
+
 APlayerController* AGameModeBase::Login(UPlayer* NewPlayer, ENetRole InRemoteRole, const FString& Options,
                                         FString& OutError)
 {
@@ -69,6 +76,19 @@ void AGameModeBase::PostLogin(APlayerController* NewPlayer)
     if (NewPlayer->GetPawn() == nullptr)
     {
         RestartPlayer(NewPlayer);
+    }
+}
+
+void AGameModeBase::Logout(AController* Exiting)
+{
+    if (Exiting == nullptr)
+    {
+        return;
+    }
+    if (APawn* Pawn = Exiting->GetPawn())
+    {
+        Exiting->UnPossess();
+        Pawn->Destroy();
     }
 }
 

@@ -31,11 +31,16 @@ public:
     TSubclassOf<AGameStateBase> GameStateClass;
     TSubclassOf<APlayerState> PlayerStateClass;
 
+    // Before a remote player's login: a non-empty OutErrorMessage refuses the player with it. Address is where the
+    // connection comes from; Options are its URL options.
+    virtual void PreLogin(const FString& Options, const FString& Address, FString& OutErrorMessage);
     // Spawns the player's controller (PlayerControllerClass). Null with OutError when it cannot.
     virtual APlayerController* Login(UPlayer* NewPlayer, ENetRole InRemoteRole, const FString& Options,
                                      FString& OutError);
     // Gives the new player its HUD and starts it.
     virtual void PostLogin(APlayerController* NewPlayer);
+    // A remote player left (or was dropped): its pawn goes; the caller then destroys the controller.
+    virtual void Logout(AController* Exiting);
     // Spawns a default pawn for a controller without one and possesses it.
     virtual void RestartPlayer(AController* NewPlayer);
     // The first APlayerStart of the world in spawn order, or null.

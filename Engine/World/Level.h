@@ -18,12 +18,14 @@ public:
     bool bIsVisible = false;
 
     // Every actor in spawn order. A destroyed actor's slot reads null until the world's end-of-frame clean-up
-    // removes it, so iterating while actors are destroyed is safe.
+    // removes it (once such slots are many: they are squeezed out together), so iterating while actors are
+    // destroyed is safe.
     const TArray<TObjectPtr<AActor>>& GetActors() const { return Actors; }
 
 private:
     friend class UWorld;
 
     TArray<TObjectPtr<AActor>> Actors;
-    bool bHasEmptySlots = false;
+    // Slots of destroyed actors not yet squeezed out.
+    int32 NumEmptySlots = 0;
 };

@@ -1,8 +1,9 @@
-// Local players: their world and their login.
+// Local players: their world, their login and their subsystems.
 #include "World/LocalPlayer.h"
 
 #include "World/GameInstance.h"
 #include "World/World.h"
+#include "World/WorldLog.h"
 
 UWorld* ULocalPlayer::GetWorld() const
 {
@@ -18,4 +19,24 @@ bool ULocalPlayer::SpawnPlayActor(const FURL& URL, FString& OutError, UWorld* In
         return false;
     }
     return InWorld->SpawnPlayActor(this, ROLE_SimulatedProxy, URL, OutError) != nullptr;
+}
+
+ULocalPlayerSubsystem* ULocalPlayer::GetSubsystemOfClass(UClass* SubsystemClass)
+{
+    if (SubsystemClass == nullptr || !SubsystemClass->IsChildOf(ULocalPlayerSubsystem::StaticClass()))
+    {
+        UE_LOG(LogWorld, Warning, "%s has no subsystem of class %s", *GetName(),
+               SubsystemClass != nullptr ? *SubsystemClass->GetName() : "none");
+        return nullptr;
+    }
+    for (const TObjectPtr<ULocalPlayerSubsystem>& Subsystem : Subsystems)
+    {
+        if (Subsystem.Get() != nullptr && Subsystem->GetClass() == SubsystemClass)
+        {
+            return Subsystem.Get();
+        }
+    }
+    ULocalPlayerSubsystem* Made = NewObject<ULocalPlayerSubsystem>(this, SubsystemClass);
+    Subsystems.Add(Made);
+    return Made;
 }

@@ -29,6 +29,10 @@ enum ELifetimeCondition : uint8
     COND_None,
     // Only the connection that owns the actor (its player controller's).
     COND_OwnerOnly,
+    // Every connection but the owner's.
+    COND_SkipOwner,
+    // Only with the actor's first arrival on a connection; later changes stay on the server.
+    COND_InitialOnly,
 };
 
 // When a received value calls its notify.

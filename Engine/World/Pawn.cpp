@@ -1,4 +1,4 @@
-// Pawns: possession, local control, view point, facing and movement input.
+// Pawns: possession, local control, input component, view point, facing and movement input.
 #include "World/Pawn.h"
 
 #include "World/AIController.h"
@@ -55,6 +55,7 @@ void APawn::PossessedBy(AController* NewController)
 
 void APawn::UnPossessed()
 {
+    DestroyPlayerInputComponent();
     SetAutonomousProxy(false);
     PlayerState = nullptr;
     SetOwner(nullptr);
@@ -73,6 +74,30 @@ void APawn::Restart()
 void APawn::PawnClientRestart()
 {
     Restart();
+    const APlayerController* PlayerController = Cast<APlayerController>(GetController());
+    if (PlayerController == nullptr || !PlayerController->IsLocalController() || InputComponent.Get() != nullptr)
+    {
+        return;
+    }
+    UClass* ComponentClass = OverrideInputComponentClass.Get() != nullptr ? OverrideInputComponentClass.Get()
+                                                                          : UInputComponent::StaticClass();
+    UInputComponent* Made = NewObject<UInputComponent>(this, ComponentClass, "PawnInputComponent0");
+    InputComponent = Made;
+    SetupPlayerInputComponent(Made);
+    Made->RegisterComponent();
+}
+
+void APawn::SetupPlayerInputComponent(UInputComponent*)
+{
+}
+
+void APawn::DestroyPlayerInputComponent()
+{
+    if (UInputComponent* Existing = InputComponent.Get())
+    {
+        Existing->DestroyComponent();
+    }
+    InputComponent = nullptr;
 }
 
 FVector APawn::GetPawnViewLocation() const

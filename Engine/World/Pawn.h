@@ -5,9 +5,11 @@
 #include "Core/Vector.h"
 #include "Object/SubclassOf.h"
 #include "World/Actor.h"
+#include "World/InputComponent.h"
 
 class AController;
 class APlayerState;
+class UInputComponent;
 class UPawnMovementComponent;
 
 // Pawns are not possessed when they spawn: a game mode possesses its players' pawns, and SpawnDefaultController
@@ -53,8 +55,19 @@ public:
     virtual void UnPossessed();
     // Puts the pawn back into a fresh state for its controller: stops its movement and drops pending input.
     virtual void Restart();
-    // On the machine of a local player controller, after possession: restarts the pawn for that player.
+    // On the machine of a local player controller, after possession: restarts the pawn for that player and, the
+    // first time, makes its input component (of OverrideInputComponentClass), has SetupPlayerInputComponent bind
+    // it and registers it, so that the controller's input stack holds it from then on.
     virtual void PawnClientRestart();
+
+    // ---- Input
+
+    // The class of the input component PawnClientRestart makes; UInputComponent when empty.
+    TSubclassOf<UInputComponent> OverrideInputComponentClass;
+    // The input component a local player controller feeds, while one possesses the pawn.
+    TObjectPtr<UInputComponent> InputComponent;
+    // Binds the pawn's handlers to its new input component.
+    virtual void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent);
 
     // ---- View
 
@@ -85,6 +98,8 @@ public:
     void EndPlay(EEndPlayReason::Type EndPlayReason) override;
 
 private:
+    void DestroyPlayerInputComponent();
+
     TObjectPtr<AController> Controller;
     TObjectPtr<APlayerState> PlayerState;
     FVector ControlInputVector = FVector::ZeroVector;

@@ -1,10 +1,11 @@
-// Player controllers: player, camera manager, HUD, view target and the per-frame view update.
+// Player controllers: player, input, camera manager, HUD, view target and the per-frame view update.
 #include "World/PlayerController.h"
 
 #include "World/HUD.h"
 #include "World/LocalPlayer.h"
 #include "World/Pawn.h"
 #include "World/PlayerCameraManager.h"
+#include "World/ViewProjection.h"
 #include "World/World.h"
 #include "World/WorldLog.h"
 
@@ -37,6 +38,10 @@ void APlayerController::SetPlayer(UPlayer* InPlayer)
     }
     Player = InPlayer;
     InPlayer->PlayerController = this;
+    if (IsLocalController())
+    {
+        InitInputSystem();
+    }
 }
 
 bool APlayerController::IsLocalController() const
@@ -147,8 +152,55 @@ void APlayerController::UpdateRotation(float DeltaTime)
     }
 }
 
+void APlayerController::InitInputSystem()
+{
+    if (PlayerInput.Get() != nullptr)
+    {
+        return;
+    }
+    UClass* InputClass = OverridePlayerInputClass.Get() != nullptr ? OverridePlayerInputClass.Get()
+                                                                   : UPlayerInput::StaticClass();
+    PlayerInput = NewObject<UPlayerInput>(this, InputClass);
+}
+
+bool APlayerController::InputKey(const FKey& Key, EInputEvent EventType, float AmountDepressed, bool bGamepad)
+{
+    UPlayerInput* Input = PlayerInput.Get();
+    return Input != nullptr && Input->InputKey(Key, EventType, AmountDepressed, bGamepad);
+}
+
+void APlayerController::FlushPressedKeys()
+{
+    if (UPlayerInput* Input = PlayerInput.Get())
+    {
+        Input->FlushPressedKeys();
+    }
+}
+
+void APlayerController::SetInputMode(const FInputModeDataBase& InData)
+{
+    InputMode = InData.Kind;
+}
+
+void APlayerController::BuildInputStack(TArray<UInputComponent*>& OutStack) const
+{
+    OutStack.Reset();
+    const APawn* Controlled = GetPawn();
+    UInputComponent* PawnInput = Controlled != nullptr ? Controlled->InputComponent.Get() : nullptr;
+    if (PawnInput != nullptr && PawnInput->IsRegistered())
+    {
+        OutStack.Add(PawnInput);
+    }
+}
+
 void APlayerController::PlayerTick(float DeltaTime)
 {
+    if (UPlayerInput* Input = PlayerInput.Get())
+    {
+        TArray<UInputComponent*> InputStack;
+        BuildInputStack(InputStack);
+        Input->ProcessInputStack(InputStack, DeltaTime);
+    }
     UpdateRotation(DeltaTime);
 }
 
@@ -227,4 +279,18 @@ void APlayerController::EndPlay(EEndPlayReason::Type EndPlayReason)
         }
     }
     Super::EndPlay(EndPlayReason);
+}
+
+bool APlayerController::ProjectWorldLocationToScreen(const FVector& WorldLocation, FVector2D& ScreenLocation,
+                                                     bool /*bPlayerViewportRelative*/) const
+{
+    const ULocalPlayer* Local = GetLocalPlayer();
+    const APlayerCameraManager* Camera = PlayerCameraManager.Get();
+    if (Local == nullptr || Camera == nullptr || Local->ViewportSize.X <= 0 || Local->ViewportSize.Y <= 0)
+    {
+        return false;
+    }
+    // One viewport per player: relative and absolute positions are the same.
+    return FViewProjection(Camera->GetCameraCacheView(), Local->ViewportSize).ProjectToScreen(WorldLocation,
+                                                                                          ScreenLocation);
 }

@@ -4,16 +4,22 @@
 #include "Core/Rotator.h"
 #include "Object/SubclassOf.h"
 #include "World/Controller.h"
+#include "World/InputEvent.h"
+#include "World/InputMode.h"
+#include "World/PlayerInput.h"
 
 class AHUD;
 class APlayerCameraManager;
+class UInputComponent;
 class ULocalPlayer;
 class UPlayer;
+struct FKey;
 
 // A player controller spawns its camera manager (and, with authority, its player state) when it initialises.
-// It is local when it has a local player; a local one updates its view every tick before Tick runs: the
-// rotation input gathered since the last frame turns the control rotation (through the camera manager's
-// limits), and the pawn faces it.
+// It is local when it has a local player; a local one works through its input and updates its view every tick
+// before Tick runs: the frame's key events become the actions of the pawn's input component, then the rotation
+// input gathered since the last frame turns the control rotation (through the camera manager's limits), and the
+// pawn faces it.
 class APlayerController : public AController
 {
     GENERATED_BODY(APlayerController, AController)
@@ -35,12 +41,36 @@ public:
     // The rotation input gathered this frame, in degrees; the view update consumes it.
     FRotator RotationInput = FRotator::ZeroRotator;
 
+    // ---- Input
+
+    // The class InitInputSystem makes the player input of; UPlayerInput (which takes no keys) when empty.
+    TSubclassOf<UPlayerInput> OverridePlayerInputClass;
+    TObjectPtr<UPlayerInput> PlayerInput;
+    // Makes the player input when there is none yet.
+    virtual void InitInputSystem();
+    // One key event, as a device delivers it (or a test): Amount is 1 for a press and the movement for an axis
+    // event (IE_Axis on MouseX, MouseY, the wheel). False when there is no player input or it refused the key.
+    virtual bool InputKey(const FKey& Key, EInputEvent EventType, float AmountDepressed, bool bGamepad);
+    // Releases every held key (the window lost focus).
+    void FlushPressedKeys();
+    // Who hears the input and what the window's mouse does; the window applies it to the local player's
+    // controller every frame.
+    void SetInputMode(const FInputModeDataBase& InData);
+    EInputModeKind GetInputMode() const { return InputMode; }
+    // The input components that hear this controller's input, the last one first: the pawn's.
+    void BuildInputStack(TArray<UInputComponent*>& OutStack) const;
+
     UPlayer* GetPlayer() const { return Player.Get(); }
     ULocalPlayer* GetLocalPlayer() const;
     // Hands the controller its player (and the player its controller). A player that had another controller
-    // leaves it, and the controller's old player is left without one.
+    // leaves it, and the controller's old player is left without one. A local player gets the input system.
     void SetPlayer(UPlayer* InPlayer);
     bool IsLocalController() const override;
+
+    // The pixel of the local player's last drawn picture where WorldLocation shows, from the camera manager's
+    // view. False for a point behind the camera, without a camera manager, or before the first drawn frame.
+    bool ProjectWorldLocationToScreen(const FVector& WorldLocation, FVector2D& ScreenLocation,
+                                      bool bPlayerViewportRelative = false) const;
 
     AHUD* GetHUD() const { return MyHUD.Get(); }
     template <typename T>
@@ -84,4 +114,5 @@ protected:
 private:
     TObjectPtr<UPlayer> Player;
     TObjectPtr<AHUD> MyHUD;
+    EInputModeKind InputMode = EInputModeKind::GameAndUI;
 };

@@ -9,6 +9,7 @@
 #include "World/WorldLog.h"
 
 #include <deque>
+#include <unordered_map>
 
 namespace
 {
@@ -17,6 +18,12 @@ std::deque<FRemoteFunction>& Functions()
 {
     static std::deque<FRemoteFunction> Registered;
     return Registered;
+}
+
+std::unordered_map<uint32, const FRemoteFunction*>& FunctionsById()
+{
+    static std::unordered_map<uint32, const FRemoteFunction*> ById;
+    return ById;
 }
 
 const AActor* ActorOf(const UObject& Object)
@@ -65,19 +72,15 @@ const FRemoteFunction& FRemoteFunctionRegistry::Register(const FRemoteFunction& 
         checkf(false, "The remote calls %s and %s have the same id %u; rename one of them", *Existing->FullName,
                *Function.FullName, Function.Id);
     }
-    return Functions().emplace_back(Function);
+    const FRemoteFunction& Registered = Functions().emplace_back(Function);
+    FunctionsById().emplace(Registered.Id, &Registered);
+    return Registered;
 }
 
 const FRemoteFunction* FRemoteFunctionRegistry::FindById(uint32 Id) const
 {
-    for (const FRemoteFunction& Function : Functions())
-    {
-        if (Function.Id == Id)
-        {
-            return &Function;
-        }
-    }
-    return nullptr;
+    const auto Found = FunctionsById().find(Id);
+    return Found != FunctionsById().end() ? Found->second : nullptr;
 }
 
 const FRemoteFunction* FRemoteFunctionRegistry::FindByName(const FString& FullName) const

@@ -6,6 +6,7 @@
 #include "Core/String.h"
 #include "Object/Casts.h"
 #include "Object/Object.h"
+#include "World/NetSerialization.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -47,6 +48,16 @@ enum class ERemoteCallReliability : uint8
     Unreliable,
 };
 
+// What became of a call read from the wire.
+enum class ERemoteCallReceipt : uint8
+{
+    Ran,
+    // The arguments read but the call refused them (its _Validate, or an object of another class).
+    Refused,
+    // The arguments did not read, or something followed them.
+    Malformed,
+};
+
 struct FRemoteFunction
 {
     uint32 Id = 0;
@@ -61,6 +72,12 @@ struct FRemoteFunction
     // first when there is one, then the implementation. False when Object is not of the class or the validation
     // refused the arguments (both logged).
     bool (*Invoke)(UObject& Object, const void* Arguments) = nullptr;
+    // The wire form of Arguments.
+    bool (*WriteArguments)(const void* Arguments, FBitWriter& Writer) = nullptr;
+    int32 (*MeasureArguments)(const void* Arguments) = nullptr;
+    // Reads the arguments from the wire and, when they all read and nothing follows them, runs the call on Object
+    // (as Invoke); nothing runs when they do not read.
+    ERemoteCallReceipt (*ReadAndInvoke)(UObject& Object, FBitReader& Reader) = nullptr;
 };
 
 class FRemoteFunctionRegistry
@@ -70,6 +87,7 @@ public:
 
     // Stops the process when two functions share an id (the message names both).
     const FRemoteFunction& Register(const FRemoteFunction& Function);
+    // Constant time: what a receiving net driver asks of every call.
     const FRemoteFunction* FindById(uint32 Id) const;
     const FRemoteFunction* FindByName(const FString& FullName) const;
     int32 Num() const;
@@ -155,6 +173,36 @@ struct TRemoteFunctionRegistration
         return true;
     }
 
+    template <typename Stream>
+    static bool SerializeArguments(Stream& S, FArguments& Values)
+    {
+        return std::apply([&S](auto&... Value) { return (NetSerialize(S, Value) && ... && true); }, Values);
+    }
+
+    static bool WriteArguments(const void* Arguments, FBitWriter& Writer)
+    {
+        FArguments Values = *static_cast<const FArguments*>(Arguments);
+        return SerializeArguments(Writer, Values);
+    }
+
+    static int32 MeasureArguments(const void* Arguments)
+    {
+        FArguments Values = *static_cast<const FArguments*>(Arguments);
+        FBitMeasurer Measurer;
+        SerializeArguments(Measurer, Values);
+        return Measurer.GetNumBits();
+    }
+
+    static ERemoteCallReceipt ReadAndInvoke(UObject& Object, FBitReader& Reader)
+    {
+        FArguments Values{};
+        if (!SerializeArguments(Reader, Values) || !Reader.Align() || !Reader.IsAtEnd())
+        {
+            return ERemoteCallReceipt::Malformed;
+        }
+        return Invoke(Object, &Values) ? ERemoteCallReceipt::Ran : ERemoteCallReceipt::Refused;
+    }
+
     static FRemoteFunction Describe()
     {
         FRemoteFunction Described;
@@ -166,6 +214,9 @@ struct TRemoteFunctionRegistration
         Described.NumArguments = static_cast<int32>(std::tuple_size_v<FArguments>);
         Described.OwnerClass = &FClass::StaticClass;
         Described.Invoke = &Invoke;
+        Described.WriteArguments = &WriteArguments;
+        Described.MeasureArguments = &MeasureArguments;
+        Described.ReadAndInvoke = &ReadAndInvoke;
         return Described;
     }
 

@@ -14,3 +14,14 @@ bool FLifetimeProperty::ApplyReceivedValue(UObject& Object, const void* NewValue
     Receive(Object, NewValue, RepNotifyCondition);
     return true;
 }
+
+bool FLifetimeProperty::ApplyWireValue(UObject& Object, FBitReader& Reader) const
+{
+    if (OwnerClass == nullptr || ReadAndReceive == nullptr || !Object.IsA(OwnerClass()))
+    {
+        UE_LOG(LogNet, Warning, "The replicated property %s does not belong to %s; the value is dropped",
+               *PropertyName.ToString(), *Object.GetPathName());
+        return false;
+    }
+    return ReadAndReceive(Object, Reader, RepNotifyCondition);
+}

@@ -4,6 +4,7 @@
 #include "Core/Array.h"
 #include "Core/Name.h"
 #include "Object/Object.h"
+#include "World/NetSerialization.h"
 #include "World/NetTypes.h"
 
 #include <type_traits>
@@ -14,6 +15,7 @@
 //   DOREPLIFETIME_CONDITION(UHCAbilityComponent, SnapResource, COND_OwnerOnly);
 //   DOREPLIFETIME_WITH_NOTIFY(UHCWeaponComponent, Ammo, OnRep_Ammo, COND_OwnerOnly, REPNOTIFY_OnChanged);
 // A notify takes nothing or the value the received one replaced (const T&); a property with a notify needs ==.
+// The property's type needs a NetSerialize (World/NetSerialization.h): that is its wire form.
 struct FLifetimeProperty
 {
     FName PropertyName;
@@ -26,8 +28,20 @@ struct FLifetimeProperty
     // calls it with values it has read and checked. False (nothing written) when Object is not of the class.
     bool ApplyReceivedValue(UObject& Object, const void* NewValue) const;
 
+    // Reads a value that WriteValue wrote and puts it into Object as ApplyReceivedValue does. False (nothing
+    // written) when it does not read or Object is not of the class.
+    bool ApplyWireValue(UObject& Object, FBitReader& Reader) const;
+
     UClass* (*OwnerClass)() = nullptr;
     void (*Receive)(UObject& Object, const void* NewValue, ELifetimeRepNotifyCondition NotifyCondition) = nullptr;
+    // The wire form of Object's value (Object is of the class).
+    bool (*WriteValue)(const UObject& Object, FBitWriter& Writer) = nullptr;
+    int32 (*MeasureValue)(const UObject& Object) = nullptr;
+    // Reads one value of the property's type from the wire, checked, and writes it to Canonical: what a received
+    // snapshot keeps until it is applied.
+    bool (*ReadValue)(FBitReader& Reader, FBitWriter& Canonical) = nullptr;
+    // Reads one value and hands it to Receive; used by ApplyWireValue after the class check.
+    bool (*ReadAndReceive)(UObject& Object, FBitReader& Reader, ELifetimeRepNotifyCondition NotifyCondition) = nullptr;
 };
 
 namespace ReplicationDetail
@@ -73,6 +87,41 @@ void Receive(UObject& Object, const void* NewValue, ELifetimeRepNotifyCondition 
     }
 }
 
+template <auto Member>
+bool WriteValue(const UObject& Object, FBitWriter& Writer)
+{
+    TMemberValue<Member> Value = static_cast<const TMemberClass<Member>&>(Object).*Member;
+    return NetSerialize(Writer, Value);
+}
+
+template <auto Member>
+int32 MeasureValue(const UObject& Object)
+{
+    TMemberValue<Member> Value = static_cast<const TMemberClass<Member>&>(Object).*Member;
+    FBitMeasurer Measurer;
+    NetSerialize(Measurer, Value);
+    return Measurer.GetNumBits();
+}
+
+template <auto Member>
+bool ReadValue(FBitReader& Reader, FBitWriter& Canonical)
+{
+    TMemberValue<Member> Value{};
+    return NetSerialize(Reader, Value) && NetSerialize(Canonical, Value);
+}
+
+template <auto Member, auto Notify>
+bool ReadAndReceive(UObject& Object, FBitReader& Reader, ELifetimeRepNotifyCondition NotifyCondition)
+{
+    TMemberValue<Member> Value{};
+    if (!NetSerialize(Reader, Value))
+    {
+        return false;
+    }
+    Receive<Member, Notify>(Object, &Value, NotifyCondition);
+    return true;
+}
+
 template <auto Member, auto Notify>
 FLifetimeProperty MakeLifetimeProperty(const char* Name, ELifetimeCondition Condition,
                                        ELifetimeRepNotifyCondition RepNotifyCondition)
@@ -85,6 +134,10 @@ FLifetimeProperty MakeLifetimeProperty(const char* Name, ELifetimeCondition Cond
     Property.bHasNotify = !std::is_null_pointer_v<decltype(Notify)>;
     Property.OwnerClass = &FClass::StaticClass;
     Property.Receive = &Receive<Member, Notify>;
+    Property.WriteValue = &WriteValue<Member>;
+    Property.MeasureValue = &MeasureValue<Member>;
+    Property.ReadValue = &ReadValue<Member>;
+    Property.ReadAndReceive = &ReadAndReceive<Member, Notify>;
     return Property;
 }
 }

@@ -2,15 +2,11 @@
 #include "World/SpawnPlacement.h"
 
 #include "Core/MathUtility.h"
+#include "World/CollisionSceneInterface.h"
+#include "World/World.h"
 
 namespace
 {
-const ISpawnPlacementTest*& InstalledTest()
-{
-    static const ISpawnPlacementTest* Test = nullptr;
-    return Test;
-}
-
 constexpr int32 SearchRings = 4;
 constexpr int32 CandidatesPerRing = 8;
 // Candidates sit a little more than two radii apart, so that two actors placed on neighbouring candidates do not
@@ -18,23 +14,13 @@ constexpr int32 CandidatesPerRing = 8;
 constexpr double RingSpacingInRadii = 2.1;
 }
 
-void SetSpawnPlacementTest(const ISpawnPlacementTest* Test)
-{
-    InstalledTest() = Test;
-}
-
-const ISpawnPlacementTest* GetSpawnPlacementTest()
-{
-    return InstalledTest();
-}
-
 bool FindSpawnLocation(const UWorld& World, const AActor& Template, const FVector& Location, const FRotator& Rotation,
                        ESpawnActorCollisionHandlingMethod Handling, FVector& OutLocation)
 {
     OutLocation = Location;
-    const ISpawnPlacementTest* Test = InstalledTest();
-    if (Test == nullptr || Handling == ESpawnActorCollisionHandlingMethod::AlwaysSpawn ||
-        Test->IsSpotFree(World, Template, Location, Rotation))
+    const IWorldCollisionScene* Scene = World.GetCollisionScene();
+    if (Scene == nullptr || Handling == ESpawnActorCollisionHandlingMethod::AlwaysSpawn ||
+        Scene->IsSpawnSpotFree(Template, Location, Rotation))
     {
         return true;
     }
@@ -42,7 +28,7 @@ bool FindSpawnLocation(const UWorld& World, const AActor& Template, const FVecto
     {
         return false;
     }
-    const double Radius = Test->GetPlacementRadius(Template);
+    const double Radius = Scene->GetSpawnPlacementRadius(Template);
     if (!(Radius > 0.0) || !FMath::IsFinite(Radius))
     {
         return true;
@@ -55,7 +41,7 @@ bool FindSpawnLocation(const UWorld& World, const AActor& Template, const FVecto
         {
             const double Angle = 2.0 * UE_DOUBLE_PI * Candidate / Candidates;
             const FVector Spot = Location + FVector(FMath::Cos(Angle), FMath::Sin(Angle), 0.0) * Distance;
-            if (Test->IsSpotFree(World, Template, Spot, Rotation))
+            if (Scene->IsSpawnSpotFree(Template, Spot, Rotation))
             {
                 OutLocation = Spot;
                 return true;

@@ -20,7 +20,7 @@ void FTickFunction::SetTickFunctionEnable(bool bInEnabled)
     if (bEnabled != bInEnabled)
     {
         bEnabled = bInEnabled;
-        Manager->MarkOrderDirty();
+        Manager->OnEnabledChanged(*this);
     }
 }
 
@@ -49,6 +49,7 @@ void FTickFunction::AddPrerequisite(UObject* TargetObject, FTickFunction& Target
         Prerequisites.Add(FPrerequisite{TWeakObjectPtr<UObject>(TargetObject), &TargetTickFunction});
         if (Manager != nullptr)
         {
+            Manager->OnPrerequisiteAdded(&TargetTickFunction);
             Manager->MarkOrderDirty();
         }
     }
@@ -61,6 +62,10 @@ void FTickFunction::RemovePrerequisite(UObject* TargetObject, FTickFunction& Tar
     });
     if (Removed > 0 && Manager != nullptr)
     {
+        for (int32 Count = 0; Count < Removed; ++Count)
+        {
+            Manager->OnPrerequisiteRemoved(&TargetTickFunction);
+        }
         Manager->MarkOrderDirty();
     }
 }

@@ -1,4 +1,5 @@
-// The tick scheduler: registration order, groups moved by prerequisites, and a stable order per group.
+// The tick scheduler: registration order, groups moved by prerequisites, a stable order per group, and the
+// incremental joins and holes that spare a full rebuild on every spawn and destroy.
 #include "World/TickTaskManager.h"
 
 #include "World/WorldLog.h"
@@ -17,33 +18,90 @@ FTickTaskManager::~FTickTaskManager()
     }
 }
 
+namespace
+{
+// Holes are squeezed out once there are more of them than this and than live entries.
+constexpr int32 MinHolesToCompact = 64;
+}
+
 void FTickTaskManager::Add(FTickFunction& Function)
 {
     Function.Manager = this;
     Function.EntryIndex = Entries.Add(&Function);
+    EntryGroups.push_back(Function.TickGroup);
     ++NumRegistered;
-    bOrderDirty = true;
+    for (const FTickFunction::FPrerequisite& Prerequisite : Function.Prerequisites)
+    {
+        OnPrerequisiteAdded(Prerequisite.Function);
+    }
+    // A function others already name can move them when it arrives.
+    if (IsNamedAsPrerequisite(&Function))
+    {
+        bOrderDirty = true;
+    }
+    else
+    {
+        PendingEntries.push_back(Function.EntryIndex);
+    }
 }
 
 void FTickTaskManager::Remove(FTickFunction& Function)
 {
+    for (const FTickFunction::FPrerequisite& Prerequisite : Function.Prerequisites)
+    {
+        OnPrerequisiteRemoved(Prerequisite.Function);
+    }
+    if (IsNamedAsPrerequisite(&Function))
+    {
+        RemovedPrerequisites.push_back(&Function);
+    }
     Entries[Function.EntryIndex] = nullptr;
     Function.Manager = nullptr;
     Function.EntryIndex = INDEX_NONE;
     --NumRegistered;
-    bHasHoles = true;
-    bOrderDirty = true;
+    ++NumHoles;
+}
+
+void FTickTaskManager::OnEnabledChanged(const FTickFunction& Function)
+{
+    if (IsNamedAsPrerequisite(&Function))
+    {
+        bOrderDirty = true;
+    }
+}
+
+void FTickTaskManager::OnPrerequisiteAdded(const FTickFunction* Prerequisite)
+{
+    ++NamedCount[Prerequisite];
+}
+
+void FTickTaskManager::OnPrerequisiteRemoved(const FTickFunction* Prerequisite)
+{
+    const auto Named = NamedCount.find(Prerequisite);
+    if (Named != NamedCount.end() && --Named->second == 0)
+    {
+        NamedCount.erase(Named);
+    }
 }
 
 void FTickTaskManager::StartFrame()
 {
-    if (bHasHoles)
+    for (const FTickFunction* Removed : RemovedPrerequisites)
+    {
+        bOrderDirty = bOrderDirty || IsNamedAsPrerequisite(Removed);
+    }
+    RemovedPrerequisites.clear();
+    if (bOrderDirty || (NumHoles > MinHolesToCompact && NumHoles > NumRegistered))
     {
         Compact();
     }
     if (bOrderDirty)
     {
         RebuildOrder();
+    }
+    else
+    {
+        AppendPending();
     }
 }
 
@@ -63,18 +121,67 @@ void FTickTaskManager::RunTickGroup(ETickingGroup Group, float DeltaTime, ELevel
 
 void FTickTaskManager::Compact()
 {
+    std::vector<int32> NewIndex(static_cast<size_t>(Entries.Num()), INDEX_NONE);
     int32 Kept = 0;
     for (int32 Index = 0; Index < Entries.Num(); ++Index)
     {
         if (FTickFunction* Function = Entries[Index])
         {
+            NewIndex[static_cast<size_t>(Index)] = Kept;
             Function->EntryIndex = Kept;
+            EntryGroups[static_cast<size_t>(Kept)] = EntryGroups[static_cast<size_t>(Index)];
             Entries[Kept++] = Function;
         }
     }
     Entries.SetNum(Kept);
-    bHasHoles = false;
-    bOrderDirty = true;
+    EntryGroups.resize(static_cast<size_t>(Kept));
+    // Squeezing keeps the relative order, so the settled order only needs its indices moved.
+    const auto Renumber = [&NewIndex](auto& Indices) {
+        int32 Out = 0;
+        for (const int32 Index : Indices)
+        {
+            if (NewIndex[static_cast<size_t>(Index)] != INDEX_NONE)
+            {
+                Indices[Out++] = NewIndex[static_cast<size_t>(Index)];
+            }
+        }
+        return Out;
+    };
+    for (TArray<int32>& GroupOrder : Order)
+    {
+        GroupOrder.SetNum(Renumber(GroupOrder));
+    }
+    PendingEntries.resize(static_cast<size_t>(Renumber(PendingEntries)));
+    NumHoles = 0;
+}
+
+void FTickTaskManager::AppendPending()
+{
+    for (const int32 Index : PendingEntries)
+    {
+        if (Entries[Index] != nullptr)
+        {
+            const ETickingGroup Group = ResolveGroup(Index);
+            EntryGroups[static_cast<size_t>(Index)] = Group;
+            Order[Group].Add(Index);
+        }
+    }
+    PendingEntries.clear();
+}
+
+ETickingGroup FTickTaskManager::ResolveGroup(int32 Index) const
+{
+    const FTickFunction* Function = Entries[Index];
+    ETickingGroup Group = Function->TickGroup;
+    for (const FTickFunction::FPrerequisite& Prerequisite : Function->Prerequisites)
+    {
+        const int32 Resolved = ResolvePrerequisite(Prerequisite);
+        if (Resolved != INDEX_NONE && EntryGroups[static_cast<size_t>(Resolved)] > Group)
+        {
+            Group = EntryGroups[static_cast<size_t>(Resolved)];
+        }
+    }
+    return Group;
 }
 
 int32 FTickTaskManager::ResolvePrerequisite(const FTickFunction::FPrerequisite& Prerequisite) const
@@ -174,5 +281,7 @@ void FTickTaskManager::RebuildOrder()
     {
         UE_LOG(LogWorld, Warning, "Tick prerequisites form %d cycle(s); each is cut where it closes", CycleCount);
     }
+    EntryGroups = std::move(ActualGroup);
+    PendingEntries.clear();
     bOrderDirty = false;
 }

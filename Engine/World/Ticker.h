@@ -33,12 +33,19 @@ public:
     static FTSTicker& GetCoreTicker();
 
     FDelegateHandle AddTicker(const FTickerDelegate& InDelegate, float InDelay = 0.0f);
-    // A named callable (the name is for readers; it is not kept).
+    // A named callable that captures no object (the name is for readers; it is not kept).
     template <std::invocable<float> Functor>
     FDelegateHandle AddTicker(const TCHAR* InName, float InDelay, Functor&& Function)
     {
         (void)InName;
         return AddTicker(FTickerDelegate::CreateLambda(std::forward<Functor>(Function)), InDelay);
+    }
+    // A named callable owned by InOwner (what it captures lives with it): dropped, never run, once InOwner is gone.
+    template <typename UserClass, std::invocable<float> Functor>
+    FDelegateHandle AddTicker(const TCHAR* InName, float InDelay, UserClass* InOwner, Functor&& Function)
+    {
+        (void)InName;
+        return AddTicker(FTickerDelegate::CreateWeakLambda(InOwner, std::forward<Functor>(Function)), InDelay);
     }
     // Removes a callback from the core ticker; a handle that names none is ignored.
     static void RemoveTicker(FDelegateHandle Handle);

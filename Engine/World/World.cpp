@@ -2,8 +2,9 @@
 #include "World/World.h"
 
 #include "Core/MathUtility.h"
-#include "Object/GarbageCollection.h"
 #include "World/Actor.h"
+#include "World/CollisionSceneInterface.h"
+#include "World/RenderSceneInterface.h"
 #include "World/Engine.h"
 #include "World/GameInstance.h"
 #include "World/GameModeBase.h"
@@ -23,6 +24,16 @@ UWorld::UWorld()
 }
 
 UWorld::~UWorld() = default;
+
+void UWorld::SetCollisionScene(TUniquePtr<IWorldCollisionScene> Scene)
+{
+    CollisionScene = std::move(Scene);
+}
+
+void UWorld::SetRenderScene(TUniquePtr<IWorldRenderScene> Scene)
+{
+    RenderScene = std::move(Scene);
+}
 
 UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, FName WorldName, bool bAddToRoot)
 {
@@ -196,7 +207,6 @@ void UWorld::Tick(ELevelTick TickType, float DeltaSeconds)
 
     RemoveDestroyedActorSlots();
     bIsTicking = false;
-    CollectGarbage();
 }
 
 // ---- Game framework

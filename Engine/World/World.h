@@ -1,6 +1,11 @@
 // UWorld: one game world: its level and actors, time, frame, timers, game mode and state, players and net mode.
 #pragma once
 
+// The collision query types sit in a header-only module below World; the scene behind the queries is given to the
+// world by a module above it (Physics) through IWorldCollisionScene.
+#include "Collision/CollisionQueryParams.h"
+#include "Collision/CollisionShape.h"
+#include "Collision/CollisionTypes.h"
 #include "Core/Array.h"
 #include "Core/Name.h"
 #include "Core/Rotator.h"
@@ -10,10 +15,6 @@
 #include "Object/Casts.h"
 #include "Object/Object.h"
 #include "Object/ObjectPtr.h"
-// The collision query types are header-only; the queries' bodies and the scene live in the Physics module.
-#include "Physics/CollisionQueryParams.h"
-#include "Physics/CollisionShape.h"
-#include "Physics/CollisionTypes.h"
 #include "World/Actor.h"
 #include "World/ActorSpawnParameters.h"
 #include "World/DebugDraw.h"
@@ -26,21 +27,16 @@ class AActor;
 class AGameModeBase;
 class AGameStateBase;
 class APlayerController;
-class FCollisionScene;
 class FTickTaskManager;
 class FTimerManager;
 class IRemoteCallTransport;
+class IWorldCollisionScene;
+class IWorldRenderScene;
 class UGameInstance;
 class ULevel;
 class UPlayer;
 struct FHitResult;
 struct FOverlapResult;
-
-// Frees a world's collision scene; defined with the scene in the Physics module.
-struct FCollisionSceneDeleter
-{
-    void operator()(FCollisionScene* Scene) const;
-};
 
 // Iterates the world's player controllers in the order they joined, skipping any that are gone.
 class FConstPlayerControllerIterator
@@ -76,7 +72,8 @@ private:
 
 // A world is made by CreateWorld (or by the engine's LoadMap) and goes with DestroyWorld. Its frame, Tick:
 // time += DeltaSeconds; the tick groups PrePhysics, DuringPhysics and PostPhysics; the timers; PostUpdateWork;
-// the local players' cameras; then the clean-up of destroyed actors and a garbage collection.
+// the local players' cameras; then the clean-up of destroyed actors' slots. Garbage is collected by the engine
+// once per frame after every world has ticked (UEngine::Tick), never inside a world's tick.
 class UWorld : public UObject
 {
     GENERATED_BODY(UWorld, UObject)
@@ -232,7 +229,7 @@ public:
     IRemoteCallTransport* GetRemoteCallTransport() const { return RemoteCallTransport; }
     void SetRemoteCallTransport(IRemoteCallTransport* Transport) { RemoteCallTransport = Transport; }
 
-    // ---- Collision queries (bodies in Physics/WorldCollision.cpp)
+    // ---- Collision queries (bodies in World/WorldCollision.cpp)
 
     // Queries meet the bodies of the registered primitive components of this world. A refused query (an end that
     // is not finite, a length under 1e-4 cm, a box as the swept shape) meets nothing, as does every query in a
@@ -291,10 +288,14 @@ public:
         const FCollisionQueryParams& Params = FCollisionQueryParams::DefaultQueryParam,
         const FCollisionResponseParams& ResponseParam = FCollisionResponseParams::DefaultResponseParam) const;
 
-    // The world's collision bodies: null until the first primitive component registers. The primitive components
-    // keep their bodies in it.
-    FCollisionScene* GetCollisionScene() const { return CollisionScene.get(); }
-    FCollisionScene& GetOrCreateCollisionScene();
+    // The world's collision scene: null until one is given (the Physics module gives it with the world's first
+    // primitive component). It is the world's own: no other world shares it, and it goes with the world.
+    IWorldCollisionScene* GetCollisionScene() const { return CollisionScene.get(); }
+    void SetCollisionScene(TUniquePtr<IWorldCollisionScene> Scene);
+    // The world's render scene, the same way: null until the Render module gives it with the first mesh
+    // component that registers; the world's own, and gone with the world.
+    IWorldRenderScene* GetRenderScene() const { return RenderScene.get(); }
+    void SetRenderScene(TUniquePtr<IWorldRenderScene> Scene);
 
     // ---- Debug drawing
 
@@ -311,7 +312,8 @@ private:
     TUniquePtr<FTickTaskManager> TickTaskManager;
     TUniquePtr<FTimerManager> TimerManager;
     mutable FWorldDebugLines DebugLines;
-    std::unique_ptr<FCollisionScene, FCollisionSceneDeleter> CollisionScene;
+    TUniquePtr<IWorldCollisionScene> CollisionScene;
+    TUniquePtr<IWorldRenderScene> RenderScene;
     TObjectPtr<AGameModeBase> AuthorityGameMode;
     TObjectPtr<AGameStateBase> GameState;
     TObjectPtr<UGameInstance> OwningGameInstance;

@@ -86,7 +86,7 @@ bool UWorld::DestroyActor(AActor* Actor)
             Owned->MarkAsGarbage();
         }
     }
-    PersistentLevel->bHasEmptySlots = true;
+    ++PersistentLevel->NumEmptySlots;
     Actor->MarkAsGarbage();
     return true;
 }
@@ -104,10 +104,13 @@ int32 UWorld::GetActorCount() const
 
 void UWorld::RemoveDestroyedActorSlots()
 {
-    if (PersistentLevel->bHasEmptySlots)
+    // Squeezed out once they are a quarter of the level, so a destroy costs O(1) over the frames.
+    constexpr int32 MinEmptySlotsToSqueeze = 64;
+    ULevel& Level = *PersistentLevel;
+    if (Level.NumEmptySlots > MinEmptySlotsToSqueeze && Level.NumEmptySlots * 4 > Level.Actors.Num())
     {
-        PersistentLevel->Actors.RemoveAll([](const TObjectPtr<AActor>& Actor) { return Actor.Get() == nullptr; });
-        PersistentLevel->bHasEmptySlots = false;
+        Level.Actors.RemoveAll([](const TObjectPtr<AActor>& Actor) { return Actor.Get() == nullptr; });
+        Level.NumEmptySlots = 0;
     }
     PlayerControllers.RemoveAll(
         [](const TWeakObjectPtr<APlayerController>& Controller) { return Controller.Get() == nullptr; });

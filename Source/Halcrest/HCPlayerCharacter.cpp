@@ -4,10 +4,13 @@
 #include "Abilities/AbilitySystemComponent.h"
 #include "Core/CommandLine.h"
 #include "Core/Parse.h"
+#include "HCAbilityComponent.h"
 #include "HCBodyAssets.h"
 #include "HCDpsMeter.h"
+#include "HCInventoryComponent.h"
 #include "HCMovementComponent.h"
 #include "HCRewindComponent.h"
+#include "HCTalentComponent.h"
 #include "HCVitalsComponent.h"
 #include "HCWeaponComponent.h"
 #include "Physics/CapsuleComponent.h"
@@ -65,6 +68,9 @@ AHCPlayerCharacter::AHCPlayerCharacter()
     Vitals = CreateDefaultSubobject<UHCVitalsComponent>(FName("Vitals"));
     DpsMeter = CreateDefaultSubobject<UHCDpsMeter>(FName("DpsMeter"));
     Rewind = CreateDefaultSubobject<UHCRewindComponent>(FName("Rewind"));
+    Abilities = CreateDefaultSubobject<UHCAbilityComponent>(FName("Abilities"));
+    Talents = CreateDefaultSubobject<UHCTalentComponent>(FName("Talents"));
+    Inventory = CreateDefaultSubobject<UHCInventoryComponent>(FName("Inventory"));
 
     BodyMesh = CreateDefaultSubobject<UStaticMeshComponent>(FName("BodyMesh"));
     BodyMesh->SetupAttachment(Capsule);
@@ -98,9 +104,24 @@ void AHCPlayerCharacter::ApplyNetTestWeapon()
     }
 }
 
+UHCAbilityComponent* AHCPlayerCharacter::GetAbilities() const
+{
+    return Abilities.Get();
+}
+
 UHCDpsMeter* AHCPlayerCharacter::GetDpsMeter() const
 {
     return DpsMeter.Get();
+}
+
+UHCInventoryComponent* AHCPlayerCharacter::GetInventory() const
+{
+    return Inventory.Get();
+}
+
+UHCTalentComponent* AHCPlayerCharacter::GetTalents() const
+{
+    return Talents.Get();
 }
 
 UHCMovementComponent* AHCPlayerCharacter::GetHCMovement() const
@@ -129,6 +150,11 @@ void AHCPlayerCharacter::EquipWeaponByName(FName Id)
     {
         Gun->Definition = UHCWeaponComponent::MakeWeaponDefinition(Id);
         Gun->ApplyDefinition();
+    }
+    // The boost raised the old weapon; its restore must not write that damage into the new one.
+    if (UHCAbilityComponent* Kit = GetAbilities())
+    {
+        Kit->EndWeaponBoost();
     }
 }
 

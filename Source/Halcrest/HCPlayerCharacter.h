@@ -9,9 +9,12 @@
 
 class UAbilitySystemComponent;
 class UCameraComponent;
+class UHCAbilityComponent;
 class UHCDpsMeter;
+class UHCInventoryComponent;
 class UHCMovementComponent;
 class UHCRewindComponent;
+class UHCTalentComponent;
 class UHCVitalsComponent;
 class UHCWeaponComponent;
 class UStaticMeshComponent;
@@ -26,10 +29,16 @@ public:
     AHCPlayerCharacter();
 
     UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
+    UHCAbilityComponent* GetAbilities() const;
+    UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
     UHCDpsMeter* GetDpsMeter() const;
+    UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
+    UHCInventoryComponent* GetInventory() const;
     // The character movement as the game's movement class; null when it is another class.
     UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
     UHCMovementComponent* GetHCMovement() const;
+    UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
+    UHCTalentComponent* GetTalents() const;
     UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
     UHCVitalsComponent* GetVitals() const;
     UFUNCTION(BlueprintCallable, BlueprintPure, Category = "Halcrest")
@@ -39,7 +48,8 @@ public:
 
     // Colours the body by the vitals' team: 1 blue, 2 red, anything else (or no vitals) green.
     void ApplyBodyColor();
-    // Switches the weapon to the preset named Id ("smg", "cannon", anything else the assault rifle).
+    // Switches the weapon to the preset named Id ("smg", "cannon", anything else the assault rifle); a running
+    // weapon boost ends with the weapon it raised.
     void EquipWeaponByName(FName Id);
     // Starts or stops firing the weapon.
     void SetFiring(bool bFiring);
@@ -65,6 +75,12 @@ protected:
     TObjectPtr<UHCDpsMeter> DpsMeter;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
     TObjectPtr<UHCRewindComponent> Rewind;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCAbilityComponent> Abilities;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCInventoryComponent> Inventory;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCTalentComponent> Talents;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
     TObjectPtr<UStaticMeshComponent> BodyMesh;
 

@@ -1,10 +1,10 @@
 // The projectile's flight: a ballistic step and a line trace over the covered segment each server frame.
 #include "HCProjectile.h"
 
+#include "Collision/CollisionQueryParams.h"
+#include "Collision/HitResult.h"
 #include "HCShotResult.h"
 #include "HCWeaponComponent.h"
-#include "Physics/CollisionQueryParams.h"
-#include "Physics/HitResult.h"
 #include "World/SceneComponent.h"
 #include "World/World.h"
 

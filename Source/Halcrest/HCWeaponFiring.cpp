@@ -1,9 +1,9 @@
 // The weapon's own side: its tick, the local fire step with client prediction, the view kick and reloading.
 #include "HCWeaponComponent.h"
 
+#include "Collision/CollisionQueryParams.h"
+#include "Collision/HitResult.h"
 #include "Core/MathUtility.h"
-#include "Physics/CollisionQueryParams.h"
-#include "Physics/HitResult.h"
 #include "World/Controller.h"
 #include "World/GameStateBase.h"
 #include "World/Pawn.h"

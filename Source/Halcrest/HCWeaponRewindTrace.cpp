@@ -1,10 +1,10 @@
 // Lag compensation: a trace against the other player characters moved back to where they stood.
 #include "HCWeaponComponent.h"
 
+#include "Collision/CollisionQueryParams.h"
+#include "Collision/HitResult.h"
 #include "HCPlayerCharacter.h"
 #include "HCRewindComponent.h"
-#include "Physics/CollisionQueryParams.h"
-#include "Physics/HitResult.h"
 #include "Physics/PrimitiveComponent.h"
 #include "World/ActorIterator.h"
 #include "World/World.h"

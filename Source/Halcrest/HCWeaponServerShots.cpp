@@ -1,6 +1,8 @@
 // The server's side of a shot: validation, the shot gate, spread, hit resolution, damage and the result calls.
 #include "HCWeaponComponent.h"
 
+#include "Collision/CollisionQueryParams.h"
+#include "Collision/HitResult.h"
 #include "Core/Color.h"
 #include "Core/MathUtility.h"
 #include "Core/RandomStream.h"
@@ -9,8 +11,6 @@
 #include "HCVitalsComponent.h"
 #include "HalcrestCore/WeaponMath.h"
 #include "Physics/CapsuleComponent.h"
-#include "Physics/CollisionQueryParams.h"
-#include "Physics/HitResult.h"
 #include "World/DebugDraw.h"
 #include "World/Pawn.h"
 #include "World/World.h"

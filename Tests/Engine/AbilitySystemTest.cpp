@@ -141,6 +141,31 @@ TEST(AbilitySystem, BaseValueWithoutModifiersIsTheCurrentValue)
     EXPECT_EQ(Holder->AbilitySystem->GetNumericAttribute(UTestVitalsSet::GetHealthAttribute()), 5.0f);
 }
 
+// Health has no handling of its own in the set: each instant effect adds to its base, and the current value follows.
+TEST(AbilitySystem, InstantAdditiveEffectsOnAPlainAttributeChangeBaseAndCurrent)
+{
+    FWorldTestWorld Test;
+    ATestCombatant* Holder = Test.World->SpawnActor<ATestCombatant>();
+    UTestVitalsSet* Set = NewObject<UTestVitalsSet>(Holder);
+    Holder->AbilitySystem->AddSpawnedAttribute(Set);
+    Holder->AbilitySystem->InitAbilityActorInfo(Holder, Holder);
+    UGameplayEffect* Heal = NewObject<UGameplayEffect>(GetTransientPackage(), FName("GE_TestHeal"));
+    FGameplayModifierInfo Modifier;
+    Modifier.Attribute = UTestVitalsSet::GetHealthAttribute();
+    Modifier.ModifierOp = EGameplayModOp::Additive;
+    Modifier.ModifierMagnitude = FScalableFloat(15.0f);
+    Heal->Modifiers.Add(Modifier);
+
+    const FGameplayEffectSpec Spec(Heal, Holder->AbilitySystem->MakeEffectContext(), 1.0f);
+    for (const float Expected : {115.0f, 130.0f})
+    {
+        EXPECT_TRUE(Holder->AbilitySystem->ApplyGameplayEffectSpecToSelf(Spec).WasSuccessfullyApplied());
+        EXPECT_EQ(Set->Health.GetBaseValue(), Expected);
+        EXPECT_EQ(Set->Health.GetCurrentValue(), Expected);
+    }
+    Heal->MarkAsGarbage();
+}
+
 TEST(AbilitySystem, ReplicatedAttributeNotifiesWithTheOldValue)
 {
     FWorldTestWorld Test;
@@ -210,6 +235,11 @@ TEST(GameplayTags, RegisterCompareAndMatch)
     EXPECT_TRUE(First.MatchesTag(Parent));
     EXPECT_FALSE(Parent.MatchesTag(First));
     EXPECT_FALSE(First.MatchesTagExact(Parent));
+    // A parent is a whole name part: "HCTest.Firearm" is no child of "HCTest.Fire".
+    const FGameplayTag Firearm = Tags.AddNativeGameplayTag(FName("HCTest.Firearm"));
+    const FGameplayTag Fire = Tags.AddNativeGameplayTag(FName("HCTest.Fire"));
+    EXPECT_FALSE(Firearm.MatchesTag(Fire));
+    EXPECT_FALSE(Fire.MatchesTag(Firearm));
 
     FGameplayTagContainer Container;
     Container.AddTag(First);

@@ -94,6 +94,10 @@ TEST(CollisionGeometry, LineTracesMeetBoxesCapsulesAndSpheresWhereWorkedOut)
         {"wall face", Line, {0, 0, 162}, {8000, 0, 162}, Wall, {980, 0, 162}, {980, 0, 162}, {-1, 0, 0}, 980},
         // Along the plane of the wall's side face (y 500): it meets the face's edge, and the entry face wins.
         {"wall edge", Line, {0, 500, 162}, {8000, 500, 162}, Wall, {980, 500, 162}, {980, 500, 162}, {-1, 0, 0}, 980},
+        // Diagonally onto the vertical edge of a 100 cm cube, entering the x and y slabs at once: the lower axis
+        // (x) gives the normal.
+        {"cube edge", Line, {-150, -150, 0}, {150, 150, 0}, Box({0, 0, 0}, {50, 50, 50}), {-50, -50, 0},
+         {-50, -50, 0}, {-1, 0, 0}, 100 * FMath::Sqrt(2.0)},
         // Down onto the floor from 500 cm.
         {"floor", Line, {30, 40, 500}, {30, 40, -500}, Floor, {30, 40, 0}, {30, 40, 0}, {0, 0, 1}, 500},
         // The wall turned 90 degrees spans x 500 to 1500 and y -20 to 20.

@@ -1,8 +1,8 @@
 // Collision shapes, response tables, query params and the built-in profiles.
+#include "Collision/CollisionQueryParams.h"
+#include "Collision/CollisionShape.h"
+#include "Collision/HitResult.h"
 #include "Physics/CollisionProfile.h"
-#include "Physics/CollisionQueryParams.h"
-#include "Physics/CollisionShape.h"
-#include "Physics/HitResult.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace
 {
 class FCapturedOutput : public FOutputDevice
@@ -36,6 +38,17 @@ TEST(Console, VariablesSetAndPrintThroughExec)
     {
         IConsoleManager::Get().Exec(FString("test.Real ") + Case.Text, nullptr, Output);
         EXPECT_EQ(CVarTestReal.GetValueOnGameThread(), Case.Expected) << Case.Text;
+    }
+    // A real variable read as a whole number truncates toward zero and clamps to the int32 range.
+    struct
+    {
+        const char* Text;
+        int32 Expected;
+    } const RealAsWholeCases[] = {{"2.9", 2}, {"-2.9", -2}, {"3e9", 2147483647}, {"-1e30", -2147483647 - 1}};
+    for (const auto& Case : RealAsWholeCases)
+    {
+        IConsoleManager::Get().Exec(FString("test.Real ") + Case.Text, nullptr, Output);
+        EXPECT_EQ(IConsoleManager::Get().FindConsoleVariable("test.Real")->GetInt(), Case.Expected) << Case.Text;
     }
     struct
     {
@@ -80,4 +93,58 @@ TEST(Console, ArgumentNumbers)
     EXPECT_EQ(ConsoleArgToReal("-inf"), 0.0);
     EXPECT_EQ(ConsoleArgToWhole("-2147483649"), -2147483647 - 1);
     EXPECT_EQ(ConsoleArgToWhole(""), 0);
+}
+
+TEST(Console, WholeNumbersReadTheWholeRealNumberThenClamp)
+{
+    struct FCase
+    {
+        const char* Text;
+        int32 Expected;
+    };
+    const FCase Cases[] = {
+        {"42", 42},
+        {"-7", -7},
+        {"2.7", 2},
+        {"-2.7", -2},
+        {"1e3", 1000},
+        {"1e400", 0},  // not finite
+        {"-1e400", 0}, // not finite
+        {"1e10", std::numeric_limits<int32>::max()},
+        {"-1e10", std::numeric_limits<int32>::min()},
+        {"12abc", 12},
+        {"nan", 0},
+        {"abc", 0},
+    };
+    for (const FCase& Case : Cases)
+    {
+        EXPECT_EQ(ConsoleArgToWhole(Case.Text), Case.Expected) << Case.Text;
+    }
+}
+
+TEST(Console, CommandsSplitAtSemicolonsOutsideQuotes)
+{
+    struct FCase
+    {
+        const char* Line;
+        TArray<FString> Expected;
+    };
+    const FCase Cases[] = {
+        {"a; b", {"a", " b"}},
+        {"say \"x; y\"; quit", {"say \"x; y\"", " quit"}},
+        {"say \"open; still", {"say \"open; still"}},
+        {";;", {"", "", ""}},
+        {"", {""}},
+    };
+    for (const FCase& Case : Cases)
+    {
+        EXPECT_EQ(SplitConsoleCommands(Case.Line), Case.Expected) << Case.Line;
+    }
+
+    TArray<FString> Received;
+    FAutoConsoleCommand Echo(TEXT("test.QuotedEcho"), TEXT(""),
+                             FConsoleCommandWithArgsDelegate::CreateLambda(
+                                 [&Received](const TArray<FString>& Args) { Received.Append(Args); }));
+    EXPECT_TRUE(IConsoleManager::Get().Exec("test.QuotedEcho \"a; b\"; test.QuotedEcho c"));
+    EXPECT_EQ(Received, (TArray<FString>{"a; b", "c"}));
 }

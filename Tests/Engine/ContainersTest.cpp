@@ -1,4 +1,5 @@
-// TMap and TSet keep insertion order; FName compares ignoring case; TArray's search and removal helpers.
+// TMap and TSet keep insertion order; FName compares ignoring case and splits off a number; TArray's search and
+// removal helpers.
 #include "Core/Map.h"
 #include "Core/Name.h"
 #include "Core/Set.h"
@@ -17,6 +18,43 @@ TEST(Name, CaseInsensitiveAndKeepsFirstSpelling)
     EXPECT_TRUE(FName("").IsNone());
     EXPECT_TRUE(FName("none").IsNone());
     EXPECT_EQ(GetTypeHash(First), GetTypeHash(Second));
+}
+
+TEST(Name, ANumberedTextIsAnInternedBaseAndANumber)
+{
+    struct FCase
+    {
+        const char* Text;
+        const char* Base;
+        // The internal number: 0 for none, N + 1 for "_N".
+        int32 Number;
+    };
+    const FCase Cases[] = {
+        {"Shot_0", "Shot", 1},
+        {"Shot_12", "Shot", 13},
+        {"HC.Bot_7", "HC.Bot", 8},
+        {"Shot_01", "Shot_01", 0}, // a leading zero keeps the text whole
+        {"Shot_", "Shot_", 0},
+        {"_3", "_3", 0},
+        {"Shot_1x", "Shot_1x", 0},
+        {"Shot_2147483646", "Shot", 2147483647},
+        {"Shot_2147483647", "Shot_2147483647", 0}, // too large to store plus one
+        {"A_1_2", "A_1", 3},
+    };
+    for (const FCase& Case : Cases)
+    {
+        const FName Name(Case.Text);
+        EXPECT_STREQ(*Name.ToString(), Case.Text);
+        EXPECT_EQ(Name.GetNumber(), Case.Number) << Case.Text;
+        EXPECT_STREQ(*FName(Name, 0).ToString(), Case.Base);
+    }
+    EXPECT_EQ(FName("shot_12"), FName("SHOT_12"));
+    EXPECT_FALSE(FName("Shot_12") == FName("Shot_13"));
+    EXPECT_FALSE(FName("Shot_1") == FName("Shot"));
+    EXPECT_NE(GetTypeHash(FName("Shot_1")), GetTypeHash(FName("Shot_2")));
+    EXPECT_EQ(FName(FName("Shot_9"), 3), FName("Shot_2"));
+    EXPECT_FALSE(FName("None_0").IsNone());
+    EXPECT_EQ(FName("Shot_3").GetComparisonIndex(), FName("Shot").GetComparisonIndex());
 }
 
 TEST(Map, IteratesInInsertionOrderThroughReplaceAndRemove)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -64,6 +65,14 @@ TEST(Json, MembersKeepFileOrderAndARepeatedNameKeepsItsFirstPlace)
     ASSERT_EQ(After.Num(), 3);
     EXPECT_STREQ(*After[1], "Mid");
     EXPECT_STREQ(*After[2], "omega");
+
+    // Setting a member that exists, under any spelling, keeps its place and its first spelling.
+    Parsed.Object->SetNumberField("ZETA", 6);
+    const TArray<FString> Reset = MemberNames(*Parsed.Object);
+    ASSERT_EQ(Reset.Num(), 3);
+    EXPECT_STREQ(*Reset[0], "zeta");
+    EXPECT_STREQ(*Reset[2], "omega");
+    EXPECT_EQ(Parsed.Object->GetNumberField("zeta"), 6.0);
 }
 
 TEST(Json, MemberLookUpIgnoresCase)
@@ -208,6 +217,32 @@ TEST(Json, NumbersBeyondADoubleReadAsZero)
     EXPECT_FALSE(ParseObject(R"({"a": 01e400})").Object);
     FJsonValueNumber NotANumber(std::numeric_limits<double>::quiet_NaN());
     EXPECT_EQ(NotANumber.AsNumber(), 0.0);
+}
+
+TEST(Json, FloatReadsOfNumbersBeyondAFloatReadAsZero)
+{
+    struct FCase
+    {
+        const char* Text;
+        float Expected;
+    };
+    const FCase Cases[] = {
+        {"1e39", 0.0f},
+        {"-1e39", 0.0f},
+        {"3.4028234e38", std::numeric_limits<float>::max()},
+        {"-3.4028234e38", -std::numeric_limits<float>::max()},
+        {"1e-50", 0.0f},
+        {"2.5", 2.5f},
+    };
+    for (const FCase& Case : Cases)
+    {
+        const FParsedObject Parsed = ParseObject(FString("{\"n\": ") + Case.Text + "}");
+        ASSERT_TRUE(Parsed.Object) << *Parsed.Error;
+        float Read = -1.0f;
+        ASSERT_TRUE(Parsed.Object->TryGetNumberField("n", Read)) << Case.Text;
+        EXPECT_EQ(Read, Case.Expected) << Case.Text;
+        EXPECT_TRUE(std::isfinite(Read)) << Case.Text;
+    }
 }
 
 TEST(Json, MalformedTextFailsWithLineAndColumn)

@@ -114,20 +114,26 @@ TEST(MovementCrouch, ACrouchAskedForAgainWhileWaitingForRoomHolds)
     EXPECT_TRUE(Character->bIsCrouched) << "and still crouched, as asked";
 }
 
+// At scale 2 the capsule loses twice its unscaled 30 cm: the move down must be the scaled one.
 TEST(MovementCrouch, CrouchingInTheAirKeepsTheFeetInPlace)
 {
-    FMovementTestWorld Test;
-    AMovementCrouchCharacter* Character = Test.SpawnCharacter<AMovementCrouchCharacter>(FVector(0, 0, 1000));
-    Test.Step();
-    ASSERT_TRUE(Character->GetCharacterMovement()->IsFalling());
-    const double FeetBefore = HeightAboveFloor(Character);
-    const double FallPerFrame = -Character->GetCharacterMovement()->Velocity.Z / 60.0;
-    Character->Crouch();
-    Test.Step();
-    EXPECT_TRUE(Character->bIsCrouched);
-    EXPECT_LT(HeightAboveFloor(Character), FeetBefore) << "it went on falling";
-    EXPECT_GT(HeightAboveFloor(Character), FeetBefore - 2.0 * FallPerFrame - 1.0) << "from where its feet were";
-    Test.Step(120);
-    EXPECT_TRUE(Character->GetCharacterMovement()->IsMovingOnGround());
-    EXPECT_NEAR(HeightAboveFloor(Character), 2.15, 0.25);
+    for (const double Scale : {1.0, 2.0})
+    {
+        FMovementTestWorld Test;
+        AMovementCrouchCharacter* Character = Test.SpawnCharacter<AMovementCrouchCharacter>(FVector(0, 0, 1000));
+        Character->SetActorScale3D(FVector(Scale));
+        Test.Step();
+        ASSERT_TRUE(Character->GetCharacterMovement()->IsFalling()) << "scale " << Scale;
+        const double FeetBefore = HeightAboveFloor(Character);
+        const double FallPerFrame = -Character->GetCharacterMovement()->Velocity.Z / 60.0;
+        Character->Crouch();
+        Test.Step();
+        EXPECT_TRUE(Character->bIsCrouched) << "scale " << Scale;
+        EXPECT_LT(HeightAboveFloor(Character), FeetBefore) << "it went on falling, scale " << Scale;
+        EXPECT_GT(HeightAboveFloor(Character), FeetBefore - 2.0 * FallPerFrame - 1.0)
+            << "from where its feet were, scale " << Scale;
+        Test.Step(120);
+        EXPECT_TRUE(Character->GetCharacterMovement()->IsMovingOnGround()) << "scale " << Scale;
+        EXPECT_NEAR(HeightAboveFloor(Character), 2.15, 0.25) << "scale " << Scale;
+    }
 }

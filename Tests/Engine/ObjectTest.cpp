@@ -1,4 +1,5 @@
 // Objects: construction, names, references that notice destruction, collection, casts and the class registry.
+#include "Core/Set.h"
 #include "Object/CoreUObject.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,47 @@ TEST(Object, RootedObjectsSurviveCollection)
     Kept->MarkAsGarbage();
     CollectGarbage();
     EXPECT_FALSE(WeakKept.IsValid());
+}
+
+TEST(Object, ARootedObjectMarkedForDestructionWaitsForItsRootAndNeverKeepsADanglingOuter)
+{
+    UTestThing* Outer = NewObject<UTestThing>();
+    UObject* Marked = NewObject<UObject>(Outer);
+    Marked->AddToRoot();
+    Marked->MarkAsGarbage();
+    EXPECT_EQ(CollectGarbage(), 0);
+    EXPECT_EQ(CollectGarbage(), 0) << "kept by its root, it is not looked at again";
+
+    // Its outer goes; the rooted inner moves to the transient package instead of keeping the freed outer.
+    Outer->MarkAsGarbage();
+    EXPECT_EQ(CollectGarbage(), 2);
+    EXPECT_EQ(Marked->GetOuter(), GetTransientPackage());
+
+    // Unrooted, it goes at the next collection.
+    Marked->RemoveFromRoot();
+    EXPECT_EQ(CollectGarbage(), 1);
+}
+
+TEST(Object, ReferencesStayEqualToThemselvesAndUnequalToOthersAfterTheirObjectsGo)
+{
+    const TWeakObjectPtr<UObject> First(NewObject<UObject>());
+    const TWeakObjectPtr<UObject> Second(NewObject<UObject>());
+    TArray<TWeakObjectPtr<UObject>> Watched;
+    Watched.Add(Second);
+    Watched.Add(First);
+    TSet<TWeakObjectPtr<UObject>> Set;
+    Set.Add(First);
+    First->MarkAsGarbage();
+    Second->MarkAsGarbage();
+    CollectGarbage();
+
+    EXPECT_FALSE(First == TWeakObjectPtr<UObject>());
+    EXPECT_FALSE(First == Second);
+    EXPECT_EQ(Watched.Remove(First), 1);
+    ASSERT_EQ(Watched.Num(), 1);
+    EXPECT_TRUE(Watched[0] == Second) << "the other gone object's reference stays";
+    EXPECT_TRUE(Set.Contains(First));
+    EXPECT_FALSE(Set.Contains(Second));
 }
 
 TEST(Object, CastsFollowTheClassChainAndInterfaces)

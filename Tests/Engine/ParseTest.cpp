@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
 
 TEST(Parse, ParamMatchesAWholeSwitchToken)
 {
@@ -58,6 +59,9 @@ TEST(Parse, ValueReadsTheRestOfTheMatchingToken)
         {"-Key=", "Key=", ""},
         {"-Key=1 -Key=2", "Key=", "1"},
         {"-Key=\"not closed", "Key=", "not closed"},
+        {"-ExecCmds=\"say \\\"a b\\\"; quit\" -log", "ExecCmds=", "say \"a b\"; quit"},
+        {"-Path=\"C:\\\\x\\\\\"", "Path=", "C:\\x\\"},
+        {"-Path=C:\\x", "Path=", "C:\\x"},
         {"Seconds=5", "Seconds=", "5"},
         {"", "Key=", nullptr},
     };
@@ -160,6 +164,28 @@ protected:
     FString Saved;
 };
 
+// Every argument reads back exactly as it was given, quotes and backslashes included, and an argument with a quote
+// left open never swallows the switches after it.
+TEST_F(CommandLineTest, EveryArgumentReadsBackExactlyAndAloneWhateverItsQuotes)
+{
+    const char* Values[] = {
+        "nosuch \"x", "say \"a b\"; quit", "\"", "a\\", "back\\\"slash", "plain", "", "two  blanks",
+    };
+    for (const char* Value : Values)
+    {
+        const std::string Argument = std::string("-ExecCmds=") + Value;
+        const char* Arguments[] = {"/opt/halcrest", Argument.c_str(), "-seconds=0.05", "-log"};
+        FCommandLine::Set(static_cast<int32>(UE_ARRAY_COUNT(Arguments)), Arguments);
+        FString Commands;
+        ASSERT_TRUE(FParse::Value(FCommandLine::Get(), "ExecCmds=", Commands)) << Value;
+        EXPECT_STREQ(*Commands, Value) << FCommandLine::Get();
+        double Seconds = 0.0;
+        EXPECT_TRUE(FParse::Value(FCommandLine::Get(), "seconds=", Seconds)) << FCommandLine::Get();
+        EXPECT_EQ(Seconds, 0.05);
+        EXPECT_TRUE(FParse::Param(FCommandLine::Get(), "log")) << FCommandLine::Get();
+    }
+}
+
 TEST_F(CommandLineTest, ArgumentsWithBlanksAreQuotedSoTheyReadBackWhole)
 {
     const char* Arguments[] = {"/opt/halcrest", "Foundry?Session=true", "-ExecCmds=hc.A 1; hc.B", "-log", "two words"};
@@ -170,6 +196,15 @@ TEST_F(CommandLineTest, ArgumentsWithBlanksAreQuotedSoTheyReadBackWhole)
     ASSERT_TRUE(FParse::Value(FCommandLine::Get(), "ExecCmds=", Commands));
     EXPECT_STREQ(*Commands, "hc.A 1; hc.B");
     EXPECT_TRUE(FParse::Param(FCommandLine::Get(), "log"));
+
+    // Blanks before the first '=' quote the whole argument, so that it still reads back as one token.
+    const char* BlankBeforeEquals[] = {"/opt/halcrest", "-a b=c d", "-log"};
+    FCommandLine::Set(static_cast<int32>(UE_ARRAY_COUNT(BlankBeforeEquals)), BlankBeforeEquals);
+    EXPECT_STREQ(FCommandLine::Get(), "\"-a b=c d\" -log");
+    const TCHAR* Cursor = FCommandLine::Get();
+    FString Token;
+    ASSERT_TRUE(FParse::Token(Cursor, Token));
+    EXPECT_STREQ(*Token, "-a b=c d");
 
     FCommandLine::Append("-HCNetTest");
     EXPECT_TRUE(FParse::Param(FCommandLine::Get(), "HCNetTest"));

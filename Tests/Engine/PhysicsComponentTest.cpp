@@ -2,7 +2,7 @@
 // and bodies that follow the component's registration and destruction.
 #include "PhysicsTestFixture.h"
 
-#include "Physics/CollisionScene.h"
+#include "Physics/WorldCollisionScene.h"
 
 #include <limits>
 
@@ -16,7 +16,7 @@ const AActor* FirstActorHit(const FPhysicsTestWorld& Test)
 
 int32 NumBodies(const FPhysicsTestWorld& Test)
 {
-    const FCollisionScene* Scene = Test.World->GetCollisionScene();
+    const FCollisionScene* Scene = FindCollisionBodies(*Test.World);
     return Scene != nullptr ? Scene->GetNumBodies() : 0;
 }
 }

@@ -1,8 +1,7 @@
 // Spawn collision handling against a world's bodies: always spawning, refusing a blocked spot, and adjusting to a
-// free one nearby; and the placement test installed only while worlds have bodies.
+// free one nearby; and each world placing against its own bodies.
 #include "PhysicsTestFixture.h"
 
-#include "World/SpawnPlacement.h"
 
 // A character-sized pawn capsule (radius 34, half height 88) with the "Pawn" profile.
 class APhysicsTestPawnCapsule : public AActor
@@ -121,24 +120,30 @@ TEST(PhysicsSpawnPlacement, AdjustedSpawnsShareOutACrowdedPointAndSpawnAnywayWhe
     EXPECT_EQ(Buried->GetActorLocation(), FVector(0, 5000, 100));
 }
 
-TEST(PhysicsSpawnPlacement, ThePlacementTestIsInstalledWhileAWorldHasBodies)
+TEST(PhysicsSpawnPlacement, TwoWorldsInOneProcessEachPlaceSpawnsAgainstTheirOwnBodiesOnly)
 {
-    ASSERT_EQ(GetSpawnPlacementTest(), nullptr) << "no world of an earlier test keeps its bodies";
+    FActorSpawnParameters Parameters;
+    Parameters.SpawnCollisionHandlingOverride = DontSpawnIfColliding;
+    const auto Spawns = [&Parameters](FPhysicsTestWorld& Test, const FVector& At) {
+        return Test.Spawn<APhysicsTestPawnCapsule>(At, FRotator::ZeroRotator, Parameters) != nullptr;
+    };
+    const FVector FirstSpot(0, 0, 88);
+    const FVector SecondSpot(500, 0, 88);
+    FPhysicsTestWorld First;
+    First.SpawnAlways<APhysicsTestPawnCapsule>(FirstSpot);
     {
-        FPhysicsTestWorld Test;
-        Test.SpawnAlways<APhysicsTestPawnCapsule>(FVector(0, 0, 88));
-        EXPECT_NE(GetSpawnPlacementTest(), nullptr);
-        {
-            FPhysicsTestWorld Second;
-            Second.AddFloor();
-        }
-        EXPECT_NE(GetSpawnPlacementTest(), nullptr) << "the first world still has its bodies";
+        FPhysicsTestWorld Second(FURL(), FName("SecondPhysicsWorld"));
+        Second.SpawnAlways<APhysicsTestPawnCapsule>(SecondSpot);
+        EXPECT_NE(First.World->GetCollisionScene(), Second.World->GetCollisionScene());
+        EXPECT_FALSE(Spawns(First, FirstSpot));
+        EXPECT_TRUE(Spawns(First, SecondSpot + FVector(0, 200, 0)));
+        EXPECT_FALSE(Spawns(Second, SecondSpot));
+        EXPECT_TRUE(Spawns(Second, FirstSpot));
     }
-    EXPECT_EQ(GetSpawnPlacementTest(), nullptr);
+    EXPECT_FALSE(Spawns(First, FirstSpot)) << "the first world keeps its own scene when the second goes";
 
     // A world without bodies refuses nothing: there is nothing to collide with.
     FPhysicsTestWorld Empty;
-    FActorSpawnParameters Parameters;
-    Parameters.SpawnCollisionHandlingOverride = DontSpawnIfColliding;
-    EXPECT_NE(Empty.Spawn<APhysicsTestPawnCapsule>(FVector::ZeroVector, FRotator::ZeroRotator, Parameters), nullptr);
+    EXPECT_EQ(Empty.World->GetCollisionScene(), nullptr);
+    EXPECT_TRUE(Spawns(Empty, FirstSpot));
 }

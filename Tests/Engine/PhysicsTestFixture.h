@@ -3,10 +3,10 @@
 
 #include "WorldTestFixture.h"
 
+#include "Collision/HitResult.h"
 #include "Physics/BoxComponent.h"
 #include "Physics/CapsuleComponent.h"
 #include "Physics/CollisionProfile.h"
-#include "Physics/HitResult.h"
 #include "Physics/SphereComponent.h"
 
 #include <gtest/gtest.h>
@@ -47,6 +47,8 @@ public:
 
 struct FPhysicsTestWorld : FWorldTestWorld
 {
+    using FWorldTestWorld::FWorldTestWorld;
+
     // A plain actor whose root is a box made at run time, the way the game lays its floors and walls.
     AActor* AddBox(const FVector& Centre, const FVector& HalfExtent,
                    FName Profile = FCollisionProfile::BlockAll_ProfileName(), double YawDegrees = 0.0)

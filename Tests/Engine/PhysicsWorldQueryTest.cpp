@@ -2,7 +2,7 @@
 // overlaps, and refused queries.
 #include "PhysicsTestFixture.h"
 
-#include "Physics/OverlapResult.h"
+#include "Collision/OverlapResult.h"
 
 #include <limits>
 

@@ -59,8 +59,11 @@ TEST(RandomStream, FirstDrawsFollowTheRecurrence)
 
 TEST(RandomStream, FractionsStayBelowOne)
 {
-    // The largest possible state fills all 23 mantissa bits: (2^23 − 1) / 2^23, never 1.
-    EXPECT_LT(FractionOf(0xFFFFFFFFu), 1.0f);
+    // The largest possible state fills all 23 mantissa bits: (2^23 − 1) / 2^23, never 1. The seed before it is
+    // (2^32 − 1 − 907633515) / 196314165 modulo 2^32, whose inverse factor is 592883229.
+    FRandomStream Largest(static_cast<int32>((0xFFFFFFFFu - 907633515u) * 592883229u));
+    EXPECT_EQ(Largest.GetFraction(), 8388607.0f / 8388608.0f);
+    EXPECT_EQ(Largest.GetCurrentSeed(), -1);
     FRandomStream Stream(12345);
     for (int32 Draw = 0; Draw < 100000; ++Draw)
     {

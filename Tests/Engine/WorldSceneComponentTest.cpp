@@ -143,6 +143,23 @@ TEST(WorldSceneComponent, AttachmentRulesKeepRelativeKeepWorldOrSnap)
     EXPECT_TRUE(Mark->GetActorLocation().Equals(Before, 1e-6));
 }
 
+TEST(WorldSceneComponent, DetachingWithKeepWorldKeepsTheWorldScaleAndRotation)
+{
+    FWorldTestWorld Test;
+    ASceneTestActor* Carrier = Test.Spawn<ASceneTestActor>(FVector(500, 0, 0), FRotator(0, 90, 0));
+    Carrier->SetActorScale3D(FVector(2, 2, 2));
+    ASceneTestActor* Mark = Test.Spawn<ASceneTestActor>();
+    ASSERT_TRUE(Mark->AttachToActor(Carrier, FAttachmentTransformRules::KeepRelativeTransform));
+    ASSERT_TRUE(Mark->Root->GetComponentScale().Equals(FVector(2, 2, 2), 1e-9));
+
+    Mark->DetachFromActor(FDetachmentTransformRules::KeepWorldTransform);
+    EXPECT_EQ(Mark->GetAttachParentActor(), nullptr);
+    EXPECT_TRUE(Mark->Root->GetComponentScale().Equals(FVector(2, 2, 2), 1e-9))
+        << *Mark->Root->GetComponentScale().ToString();
+    EXPECT_NEAR(Mark->GetActorRotation().Yaw, 90.0, 1e-9);
+    EXPECT_TRUE(Mark->GetActorLocation().Equals(FVector(500, 0, 0), 1e-9)) << *Mark->GetActorLocation().ToString();
+}
+
 TEST(WorldSceneComponent, AttachingToItselfOrBelowItselfIsRefused)
 {
     FWorldTestWorld Test;

@@ -4,9 +4,10 @@
 
 #include "World/Actor.h"
 #include "World/ActorComponent.h"
+#include "World/ActorIterator.h"
+#include "World/CollisionSceneInterface.h"
 #include "World/DefaultSubobjectClass.h"
 #include "World/Pawn.h"
-#include "World/SpawnPlacement.h"
 #include "World/TimerManager.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,35 @@ public:
     TObjectPtr<ULateMakerComponent> Maker;
     TObjectPtr<ULifeLogComponent> Last;
     bool bDestroyInBeginPlay = false;
+};
+
+class ASelfDestroyingActor : public ALifeLogActor
+{
+    GENERATED_BODY(ASelfDestroyingActor, ALifeLogActor)
+
+public:
+    ASelfDestroyingActor() { bDestroyInBeginPlay = true; }
+};
+
+// Notes, from inside its EndPlay, what the rest of the world can still see of it.
+class AEndPlayWitnessActor : public AActor
+{
+    GENERATED_BODY(AEndPlayWitnessActor, AActor)
+
+public:
+    void EndPlay(EEndPlayReason::Type Reason) override
+    {
+        bWeakSelfResolved = WeakSelf.Get() == this;
+        bIteratorFoundSelf = false;
+        for (TActorIterator<AEndPlayWitnessActor> It(GetWorld()); It; ++It)
+        {
+            bIteratorFoundSelf = bIteratorFoundSelf || *It == this;
+        }
+        Super::EndPlay(Reason);
+    }
+    TWeakObjectPtr<AEndPlayWitnessActor> WeakSelf;
+    bool bWeakSelfResolved = false;
+    bool bIteratorFoundSelf = true;
 };
 
 TEST(WorldSpawn, SpawningIntoAPlayingWorldInitialisesAndBeginsPlayInsideTheSpawnInCreationOrder)
@@ -203,11 +233,27 @@ TEST(WorldSpawn, AnActorThatDestroysItselfInBeginPlayEndsPlayAndTheSpawnReturnsN
     Actor->bDestroyInBeginPlay = true;
     FWorldEventLog::Clear();
     EXPECT_FALSE(Actor->FinishSpawning(FTransform::Identity));
+    EXPECT_FALSE(Actor->HasActorBegunPlay());
 
     const FEvents& Events = FWorldEventLog::Get();
     ASSERT_FALSE(Events.empty());
     EXPECT_EQ(Events.back(), "Late.EndPlay(Destroyed)");
     EXPECT_NE(std::find(Events.begin(), Events.end(), "Actor.EndPlay"), Events.end());
+
+    EXPECT_EQ(Test.Spawn<ASelfDestroyingActor>(), nullptr);
+}
+
+// Destroy ends play first and marks the actor after: inside EndPlay a weak reference taken before still resolves,
+// while iteration already passes the actor by.
+TEST(WorldSpawn, InsideEndPlayAWeakReferenceStillResolvesButIterationSkipsTheActor)
+{
+    FWorldTestWorld Test;
+    AEndPlayWitnessActor* Actor = Test.Spawn<AEndPlayWitnessActor>();
+    Actor->WeakSelf = Actor;
+    ASSERT_TRUE(Actor->Destroy());
+    EXPECT_TRUE(Actor->bWeakSelfResolved);
+    EXPECT_FALSE(Actor->bIteratorFoundSelf);
+    EXPECT_FALSE(Actor->WeakSelf.IsValid());
 }
 
 TEST(WorldSpawn, DestroyEndsPlayActorFirstThenComponentsAndReferencesReadNullAtOnce)
@@ -266,18 +312,49 @@ TEST(WorldSpawn, ASubclassCanReplaceTheClassOfABaseClassDefaultSubobject)
     EXPECT_EQ(Deeper->GetComponents()[2].Get(), Deeper->Last.Get()); // still in its place in the order
 }
 
-// Spots within 50 cm of the blocker are blocked, for actors of radius 20.
-class FBlockedSpotTest : public ISpawnPlacementTest
+// A world's collision scene that knows only one blocker: spots within 50 cm of it are blocked, for actors of
+// radius 20. Its queries meet nothing.
+class FBlockedSpotScene final : public IWorldCollisionScene
 {
 public:
     FVector Blocker = FVector::ZeroVector;
     bool bEverythingBlocked = false;
 
-    bool IsSpotFree(const UWorld&, const AActor&, const FVector& Location, const FRotator&) const override
+    bool SweepSingle(FHitResult&, const FVector&, const FVector&, const FCollisionShape&,
+                     const FCollisionQueryFilter&, const FCollisionQueryParams&) const override
+    {
+        return false;
+    }
+    bool SweepTest(const FVector&, const FVector&, const FCollisionShape&, const FCollisionQueryFilter&,
+                   const FCollisionQueryParams&) const override
+    {
+        return false;
+    }
+    bool LineTraceMulti(TArray<FHitResult>&, const FVector&, const FVector&, const FCollisionQueryFilter&,
+                        const FCollisionQueryParams&) const override
+    {
+        return false;
+    }
+    bool OverlapBlockingTest(const FVector&, const FQuat&, const FCollisionShape&, const FCollisionQueryFilter&,
+                             const FCollisionQueryParams&) const override
+    {
+        return false;
+    }
+    bool OverlapAnyTest(const FVector&, const FQuat&, const FCollisionShape&, const FCollisionQueryFilter&,
+                        const FCollisionQueryParams&) const override
+    {
+        return false;
+    }
+    bool OverlapMulti(TArray<FOverlapResult>&, const FVector&, const FQuat&, const FCollisionShape&,
+                      const FCollisionQueryFilter&, const FCollisionQueryParams&) const override
+    {
+        return false;
+    }
+    bool IsSpawnSpotFree(const AActor&, const FVector& Location, const FRotator&) const override
     {
         return !bEverythingBlocked && FVector::Dist(Location, Blocker) > 50.0;
     }
-    double GetPlacementRadius(const AActor&) const override { return 20.0; }
+    double GetSpawnPlacementRadius(const AActor&) const override { return 20.0; }
 };
 
 class APlacementBlockerActor : public AActor
@@ -294,8 +371,6 @@ public:
 
 TEST(WorldSpawn, CollisionHandlingKeepsMovesOrRefusesABlockedSpot)
 {
-    FBlockedSpotTest Blocked;
-    SetSpawnPlacementTest(&Blocked);
     struct FCase
     {
         ESpawnActorCollisionHandlingMethod Handling;
@@ -318,7 +393,9 @@ TEST(WorldSpawn, CollisionHandlingKeepsMovesOrRefusesABlockedSpot)
     for (const FCase& Case : Cases)
     {
         FWorldTestWorld Test;
-        Blocked.bEverythingBlocked = Case.bEverythingBlocked;
+        TUniquePtr<FBlockedSpotScene> Blocked = MakeUnique<FBlockedSpotScene>();
+        Blocked->bEverythingBlocked = Case.bEverythingBlocked;
+        Test.World->SetCollisionScene(std::move(Blocked));
         FActorSpawnParameters Parameters;
         Parameters.SpawnCollisionHandlingOverride = Case.Handling;
         const APlacementBlockerActor* Actor =
@@ -330,13 +407,12 @@ TEST(WorldSpawn, CollisionHandlingKeepsMovesOrRefusesABlockedSpot)
                 << "handling " << static_cast<int>(Case.Handling) << " at " << *Actor->GetActorLocation().ToString();
         }
     }
-    SetSpawnPlacementTest(nullptr);
 }
 
 TEST(WorldSpawn, WithoutACollisionTestEverySpotIsFree)
 {
-    ASSERT_EQ(GetSpawnPlacementTest(), nullptr);
     FWorldTestWorld Test;
+    ASSERT_EQ(Test.World->GetCollisionScene(), nullptr);
     FActorSpawnParameters Parameters;
     Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::DontSpawnIfColliding;
     EXPECT_NE(Test.Spawn<APlacementBlockerActor>(FVector::ZeroVector, FRotator::ZeroRotator, Parameters), nullptr);
@@ -361,4 +437,43 @@ TEST(WorldSpawn, DestroyingAComponentEndsItsPlayAndTakesItOffItsActor)
     FWorldEventLog::Clear();
     Actor->Destroy();
     EXPECT_EQ(std::count(FWorldEventLog::Get().begin(), FWorldEventLog::Get().end(), "First.EndPlay(Destroyed)"), 0);
+}
+
+// Unnamed objects count per class within their world: the first actor of a class has the same name in every
+// world, whatever other worlds made before or beside it.
+TEST(WorldSpawn, UnnamedActorsAreNumberedPerWorld)
+{
+    FWorldTestWorld First;
+    const AActor* FirstA = First.Spawn<AActor>();
+    const AActor* FirstB = First.Spawn<AActor>();
+    FWorldTestWorld Second(FURL(), FName("SecondNamingWorld"));
+    const AActor* SecondA = Second.Spawn<AActor>();
+    const AActor* FirstC = First.Spawn<AActor>();
+
+    EXPECT_STREQ(*FirstA->GetName(), "Actor_0");
+    EXPECT_STREQ(*FirstB->GetName(), "Actor_1");
+    EXPECT_STREQ(*SecondA->GetName(), "Actor_0");
+    EXPECT_STREQ(*FirstC->GetName(), "Actor_2");
+    EXPECT_EQ(FirstA->GetFName().GetComparisonIndex(), FirstC->GetFName().GetComparisonIndex())
+        << "numbered names share their base";
+}
+
+// Slots of destroyed actors are squeezed out in batches: the level never holds many more slots than actors.
+TEST(WorldSpawn, ChurnLeavesTheLevelNoLongerThanItsActorsAndABatchOfEmptySlots)
+{
+    FWorldTestWorld Test;
+    const int32 Before = Test.World->PersistentLevel->GetActors().Num();
+    std::vector<AActor*> Live;
+    for (int32 Frame = 0; Frame < 2000; ++Frame)
+    {
+        Live.push_back(Test.Spawn<AActor>());
+        if (Live.size() > 100)
+        {
+            Live.front()->Destroy();
+            Live.erase(Live.begin());
+        }
+        Test.Step();
+        ASSERT_LE(Test.World->PersistentLevel->GetActors().Num(), Before + 101 + 65) << "frame " << Frame;
+    }
+    EXPECT_EQ(Test.World->GetActorCount(), Before + 100);
 }

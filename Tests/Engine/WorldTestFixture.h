@@ -55,6 +55,7 @@ struct FWorldTestWorld
         {
             ++GFrameCounter;
             World->Tick(LEVELTICK_All, 1.0f / 60.0f);
+            CollectGarbage();
         }
     }
 

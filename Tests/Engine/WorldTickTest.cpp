@@ -93,7 +93,7 @@ TEST(WorldTick, GroupsRunInOrderWithTimersBeforePostUpdateWork)
     SpawnNamed(Test, "PrePhysics", TG_PrePhysics);
     FTimerHandle Timer;
     Test.World->GetTimerManager().SetTimer(
-        Timer, [] { FWorldEventLog::Add("Timer"); }, 0.001f, false);
+        Timer, Test.World, [] { FWorldEventLog::Add("Timer"); }, 0.001f, false);
 
     EXPECT_EQ(StepAndRecord(Test), (FEvents{"PrePhysics", "DuringPhysics", "PostPhysics", "Timer", "PostUpdateWork"}));
 }
@@ -131,12 +131,14 @@ TEST(WorldTick, APrerequisiteThatIsGoneOrDisabledDoesNotHoldBackTheDependent)
     ATickLogActor* Dependent = SpawnNamed(Test, "Dependent", TG_PrePhysics);
     ATickLogActor* Disabled = SpawnNamed(Test, "Disabled", TG_PostUpdateWork);
     ATickLogActor* Destroyed = SpawnNamed(Test, "Destroyed", TG_PostPhysics);
+    // Registered after the dependent in its group: it ticks after the dependent unless the dependent was moved.
+    SpawnNamed(Test, "Neighbour", TG_PrePhysics);
     Dependent->AddTickPrerequisiteActor(Disabled);
     Dependent->AddTickPrerequisiteActor(Destroyed);
     Disabled->SetActorTickEnabled(false);
     Destroyed->Destroy();
 
-    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Dependent"}));
+    EXPECT_EQ(StepAndRecord(Test), (FEvents{"Dependent", "Neighbour"}));
 }
 
 TEST(WorldTick, AnActorTicksBeforeItsComponentsEvenInALaterGroup)
@@ -282,8 +284,83 @@ TEST(WorldTick, AnInvisibleLevelTicksNoActorsButItsTimersRun)
     SpawnNamed(Test, "Actor");
     FTimerHandle Timer;
     Test.World->GetTimerManager().SetTimer(
-        Timer, [] { FWorldEventLog::Add("Timer"); }, 0.001f, false);
+        Timer, Test.World, [] { FWorldEventLog::Add("Timer"); }, 0.001f, false);
     Test.World->PersistentLevel->bIsVisible = false;
 
     EXPECT_EQ(StepAndRecord(Test), (FEvents{"Timer"}));
+}
+
+// Spawns, destroys, prerequisites and toggles at random: the order kept up step by step matches, frame by frame,
+// the order rebuilt from scratch every frame (forced here by moving an unrelated actor between groups).
+TEST(WorldTick, TheOrderKeptUpAcrossChurnMatchesTheOrderRebuiltEveryFrame)
+{
+    const auto Run = [](bool bRebuildEveryFrame) {
+        FWorldTestWorld Test;
+        ATickLogActor* Mover = SpawnNamed(Test, "Mover");
+        Mover->OnTick = [](ATickLogActor&) { FWorldEventLog::Get().pop_back(); };
+        std::vector<ATickLogActor*> Live;
+        std::vector<FEvents> Frames;
+        uint32 Seed = 2024;
+        const auto Next = [&Seed](uint32 Range) {
+            Seed = Seed * 1664525u + 1013904223u;
+            return (Seed >> 8) % Range;
+        };
+        int32 Made = 0;
+        for (int32 Frame = 0; Frame < 200; ++Frame)
+        {
+            for (int32 Change = 0; Change < 6; ++Change)
+            {
+                const uint32 What = Next(10);
+                if (What < 4 || Live.empty())
+                {
+                    const std::string Name = "A" + std::to_string(Made++);
+                    Live.push_back(SpawnNamed(Test, Name.c_str(), static_cast<ETickingGroup>(Next(TG_MAX))));
+                    if (Next(3) == 0 && Live.size() > 1)
+                    {
+                        Live.back()->AddTickPrerequisiteActor(Live[Next(static_cast<uint32>(Live.size() - 1))]);
+                    }
+                }
+                else if (What < 7)
+                {
+                    const size_t Index = Next(static_cast<uint32>(Live.size()));
+                    Live[Index]->Destroy();
+                    Live.erase(Live.begin() + static_cast<std::ptrdiff_t>(Index));
+                }
+                else if (What < 9)
+                {
+                    ATickLogActor* Toggled = Live[Next(static_cast<uint32>(Live.size()))];
+                    Toggled->SetActorTickEnabled(!Toggled->IsActorTickEnabled());
+                }
+                else if (Next(2) == 0)
+                {
+                    Live[Next(static_cast<uint32>(Live.size()))]->AddTickPrerequisiteActor(
+                        Live[Next(static_cast<uint32>(Live.size()))]);
+                }
+                else
+                {
+                    // Named as a prerequisite before its own tick registers.
+                    ATickLogActor* Late = Test.World->SpawnActorDeferred<ATickLogActor>(ATickLogActor::StaticClass(),
+                                                                                       FTransform::Identity);
+                    Late->Tags[0] = FName(("L" + std::to_string(Made++)).c_str());
+                    Late->PrimaryActorTick.TickGroup = static_cast<ETickingGroup>(Next(TG_MAX));
+                    Live[Next(static_cast<uint32>(Live.size()))]->AddTickPrerequisiteActor(Late);
+                    Late->FinishSpawning(FTransform::Identity);
+                    Live.push_back(Late);
+                }
+            }
+            if (bRebuildEveryFrame)
+            {
+                Mover->PrimaryActorTick.SetTickGroup(Frame % 2 == 0 ? TG_PostUpdateWork : TG_PrePhysics);
+            }
+            Frames.push_back(StepAndRecord(Test));
+        }
+        return Frames;
+    };
+    const std::vector<FEvents> KeptUp = Run(false);
+    const std::vector<FEvents> Rebuilt = Run(true);
+    ASSERT_EQ(KeptUp.size(), Rebuilt.size());
+    for (size_t Frame = 0; Frame < KeptUp.size(); ++Frame)
+    {
+        ASSERT_EQ(KeptUp[Frame], Rebuilt[Frame]) << "frame " << Frame;
+    }
 }

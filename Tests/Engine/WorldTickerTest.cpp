@@ -141,3 +141,18 @@ TEST(WorldTicker, TheEngineFrameRunsItsPhasesAroundTheCoreTickerInOrder)
     EXPECT_EQ(Steps, (std::vector<std::string>{"CoreTicker"}));
     FTSTicker::RemoveTicker(Handle);
 }
+
+TEST(WorldTicker, ACallableGivenAnOwnerIsDroppedUnrunOnceTheOwnerIsGone)
+{
+    FWorldTestWorld Test;
+    FTSTicker Ticker;
+    ATickerOwner* Owner = Test.Spawn<ATickerOwner>();
+    Ticker.AddTicker(TEXT("Owned"), 0.0f, Owner, [Owner](float DeltaTime) { return Owner->Step(DeltaTime); });
+    Ticker.Tick(0.01f);
+    ASSERT_EQ(Owner->Calls, 1);
+
+    Owner->Destroy();
+    Test.Step();
+    Ticker.Tick(0.01f);
+    EXPECT_EQ(Ticker.GetNumTickers(), 0);
+}

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace
 {
@@ -46,7 +49,7 @@ TEST(WorldTimer, AOneShotFiresOnceInTheFirstFrameThatReachesItsTime)
     FFirings Firings;
     FTimerHandle Handle;
     Timers.SetTimer(
-        Handle, [&] { Firings.Record(*Test.World); }, 0.1f, false);
+        Handle, Test.World, [&] { Firings.Record(*Test.World); }, 0.1f, false);
     EXPECT_TRUE(Timers.IsTimerActive(Handle));
 
     for (int32 Step = 0; Step < 30; ++Step)
@@ -69,7 +72,7 @@ TEST(WorldTimer, ATimerFiresInTheTickThatReachesItsTimeExactly)
     int32 Count = 0;
     FTimerHandle Handle;
     Test.World->GetTimerManager().SetTimer(
-        Handle, [&] { ++Count; }, 0.5f, false);
+        Handle, Test.World, [&] { ++Count; }, 0.5f, false);
     Test.World->Tick(LEVELTICK_All, 0.25f);
     EXPECT_EQ(Count, 0);
     Test.World->Tick(LEVELTICK_All, 0.25f); // exactly 0.5
@@ -82,7 +85,7 @@ TEST(WorldTimer, ALoopingTimerTakesItsFirstDelayThenItsRate)
     FFirings Firings;
     FTimerHandle Handle;
     Test.World->GetTimerManager().SetTimer(
-        Handle, [&] { Firings.Record(*Test.World); }, 0.5f, true, 0.05f);
+        Handle, Test.World, [&] { Firings.Record(*Test.World); }, 0.5f, true, 0.05f);
 
     Test.Step(120);
     ASSERT_EQ(Firings.Times.size(), 4u); // 0.05, 0.55, 1.05, 1.55 within 2 s
@@ -93,13 +96,34 @@ TEST(WorldTimer, ALoopingTimerTakesItsFirstDelayThenItsRate)
     }
 }
 
+// Periods that one long frame passed over are skipped, not queued: the next short frame does not fire again, and
+// the timer keeps its cadence (0.5, 1.0, 1.5, 2.0, ...).
+TEST(WorldTimer, ALoopingTimerSkipsThePeriodsALongFrameMissed)
+{
+    const struct
+    {
+        float FrameSeconds;
+        int32 FiringsAfter;
+    } Frames[] = {{1.7f, 1}, {Frame, 1}, {Frame, 1}, {0.25f, 1}, {0.05f, 2}, {Frame, 2}, {0.5f, 3}};
+    FWorldTestWorld Test;
+    int32 Firings = 0;
+    FTimerHandle Handle;
+    Test.World->GetTimerManager().SetTimer(
+        Handle, Test.World, [&] { ++Firings; }, 0.5f, true);
+    for (const auto& Each : Frames)
+    {
+        Test.World->Tick(LEVELTICK_All, Each.FrameSeconds);
+        EXPECT_EQ(Firings, Each.FiringsAfter) << "at " << Test.World->GetTimeSeconds() << " s";
+    }
+}
+
 TEST(WorldTimer, ATimerFiresAtMostOncePerFrame)
 {
     FWorldTestWorld Test;
     int32 Count = 0;
     FTimerHandle Handle;
     Test.World->GetTimerManager().SetTimer(
-        Handle, [&] { ++Count; }, 0.001f, true);
+        Handle, Test.World, [&] { ++Count; }, 0.001f, true);
 
     Test.Step(10);
     EXPECT_EQ(Count, 10);
@@ -113,10 +137,10 @@ TEST(WorldTimer, SettingAnActiveHandleReplacesItsTimer)
     int32 Second = 0;
     FTimerHandle Handle;
     Timers.SetTimer(
-        Handle, [&] { ++First; }, 0.2f, false);
+        Handle, Test.World, [&] { ++First; }, 0.2f, false);
     Test.Step(6);
     Timers.SetTimer(
-        Handle, [&] { ++Second; }, 0.5f, false);
+        Handle, Test.World, [&] { ++Second; }, 0.5f, false);
     EXPECT_EQ(Timers.GetNumTimers(), 1);
 
     Test.Step(60);
@@ -131,7 +155,7 @@ TEST(WorldTimer, AClearedTimerNeverFiresAndItsHandleIsInvalid)
     int32 Count = 0;
     FTimerHandle Handle;
     Timers.SetTimer(
-        Handle, [&] { ++Count; }, 0.1f, true);
+        Handle, Test.World, [&] { ++Count; }, 0.1f, true);
     Timers.ClearTimer(Handle);
     EXPECT_FALSE(Handle.IsValid());
 
@@ -151,9 +175,9 @@ TEST(WorldTimer, ARateOfZeroOrLessClearsTheHandleAndSchedulesNothing)
         int32 Count = 0;
         FTimerHandle Handle;
         Timers.SetTimer(
-            Handle, [&] { ++Count; }, 0.5f, false);
+            Handle, Test.World, [&] { ++Count; }, 0.5f, false);
         Timers.SetTimer(
-            Handle, [&] { ++Count; }, Rate, false);
+            Handle, Test.World, [&] { ++Count; }, Rate, false);
 
         EXPECT_FALSE(Handle.IsValid()) << "rate " << Rate;
         Test.Step(60);
@@ -170,11 +194,11 @@ TEST(WorldTimer, ATimerSetInsideACallbackCountsFromTheCurrentTime)
     FTimerHandle OuterHandle;
     FTimerHandle InnerHandle;
     Timers.SetTimer(
-        OuterHandle,
+        OuterHandle, Test.World,
         [&] {
             Outer = Test.World->GetTimeSeconds();
             Timers.SetTimer(
-                InnerHandle, [&] { Inner = Test.World->GetTimeSeconds(); }, 0.3f, false);
+                InnerHandle, Test.World, [&] { Inner = Test.World->GetTimeSeconds(); }, 0.3f, false);
         },
         2.0f, false);
 
@@ -194,10 +218,10 @@ TEST(WorldTimer, ATimerThatReArmsItsOwnHandleFromItsCallbackKeepsGoing)
     std::function<void()> Step = [&] {
         if (++Steps < 4)
         {
-            Timers.SetTimer(Handle, Step, 0.25f, false);
+            Timers.SetTimer(Handle, Test.World, Step, 0.25f, false);
         }
     };
-    Timers.SetTimer(Handle, Step, 0.25f, false);
+    Timers.SetTimer(Handle, Test.World, Step, 0.25f, false);
 
     Test.Step(120);
     EXPECT_EQ(Steps, 4);
@@ -243,11 +267,11 @@ TEST(WorldTimer, DueTimersFireInTheOrderOfTheirTimesThenTheOrderTheyWereSet)
     FTimerHandle SameA;
     FTimerHandle SameB;
     Timers.SetTimer(
-        Later, [&] { Order.push_back("later"); }, 0.004f, false);
+        Later, Test.World, [&] { Order.push_back("later"); }, 0.004f, false);
     Timers.SetTimer(
-        SameA, [&] { Order.push_back("a"); }, 0.002f, false);
+        SameA, Test.World, [&] { Order.push_back("a"); }, 0.002f, false);
     Timers.SetTimer(
-        SameB, [&] { Order.push_back("b"); }, 0.002f, false);
+        SameB, Test.World, [&] { Order.push_back("b"); }, 0.002f, false);
 
     Test.Step();
     EXPECT_EQ(Order, (std::vector<std::string>{"a", "b", "later"}));
@@ -260,16 +284,139 @@ TEST(WorldTimer, TimersDieWithTheirWorldAndOldHandlesNameNothingInANewOne)
     {
         FWorldTestWorld First;
         First.World->GetTimerManager().SetTimer(
-            Kept, [&] { ++Count; }, 0.5f, false);
+            Kept, First.World, [&] { ++Count; }, 0.5f, false);
     }
     FWorldTestWorld Second;
     FTimerManager& Timers = Second.World->GetTimerManager();
     FTimerHandle Fresh;
     Timers.SetTimer(
-        Fresh, [] {}, 1.0f, false);
+        Fresh, Second.World, [] {}, 1.0f, false);
     EXPECT_FALSE(Timers.IsTimerActive(Kept));
     Timers.ClearTimer(Kept);
     EXPECT_TRUE(Timers.IsTimerActive(Fresh));
     Second.Step(60);
     EXPECT_EQ(Count, 0);
+}
+
+TEST(WorldTimer, ATimerNeedsAnOwnerAndNeverRunsOnceItsOwnerIsFreed)
+{
+    FWorldTestWorld Test;
+    FTimerManager& Timers = Test.World->GetTimerManager();
+    FTimerHandle Unowned;
+    Timers.SetTimer(Unowned, FTimerDelegate::CreateLambda([] {}), 0.1f, false);
+    EXPECT_FALSE(Unowned.IsValid());
+    EXPECT_EQ(Timers.GetNumTimers(), 0);
+
+    // The callable writes into its owner: after the owner's memory is gone it must not run.
+    UTimerTargetObject* Owner = NewObject<UTimerTargetObject>();
+    FTimerHandle Owned;
+    Timers.SetTimer(Owned, Owner, [Owner] { Owner->Fire(); }, 0.1f, true);
+    Test.Step(10);
+    ASSERT_EQ(Owner->Count, 1);
+    Owner->MarkAsGarbage();
+    Test.Step(30);
+    EXPECT_FALSE(Timers.IsTimerActive(Owned));
+}
+
+TEST(WorldTimer, ClearingAnObjectsTimersLeavesEveryOtherTimer)
+{
+    FWorldTestWorld Test;
+    FTimerManager& Timers = Test.World->GetTimerManager();
+    UTimerTargetObject* Cleared = NewObject<UTimerTargetObject>(Test.World);
+    UTimerTargetObject* Kept = NewObject<UTimerTargetObject>(Test.World);
+    FTimerHandle Handles[5];
+    Timers.SetTimer(Handles[0], Cleared, &UTimerTargetObject::Fire, 0.1f, false);
+    Timers.SetTimer(Handles[1], Kept, &UTimerTargetObject::Fire, 0.1f, false);
+    Timers.SetTimer(Handles[2], Cleared, &UTimerTargetObject::Fire, 0.2f, true);
+    Timers.SetTimer(Handles[3], Kept, &UTimerTargetObject::Fire, 0.2f, false);
+    Timers.SetTimer(Handles[4], Cleared, &UTimerTargetObject::Fire, 0.3f, false);
+    Timers.ClearTimer(Handles[2]);
+
+    Timers.ClearAllTimersForObject(Cleared);
+    EXPECT_EQ(Timers.GetNumTimers(), 2);
+    EXPECT_FALSE(Timers.IsTimerActive(Handles[0]));
+    EXPECT_FALSE(Timers.IsTimerActive(Handles[4]));
+    Test.Step(30);
+    EXPECT_EQ(Cleared->Count, 0);
+    EXPECT_EQ(Kept->Count, 2);
+}
+
+// Thousands of timers set, replaced and cleared at random fire exactly as a plain list sorted every frame would
+// fire them: the same timers, in the same frames, in the same order.
+TEST(WorldTimer, ChurnOfManyTimersFiresAsASortedListWould)
+{
+    struct FModelTimer
+    {
+        double ExpireTime;
+        double Rate;
+        bool bLoop;
+        int32 Order;
+    };
+    FWorldTestWorld Test;
+    FTimerManager& Timers = Test.World->GetTimerManager();
+    constexpr int32 HandleCount = 400;
+    std::vector<FTimerHandle> Handles(HandleCount);
+    std::vector<std::optional<FModelTimer>> Model(HandleCount);
+    std::vector<int32> Fired;
+    std::vector<int32> Expected;
+    uint32 Seed = 12345;
+    const auto Next = [&Seed](uint32 Range) {
+        Seed = Seed * 1664525u + 1013904223u;
+        return (Seed >> 8) % Range;
+    };
+    int32 SetCount = 0;
+    for (int32 FrameIndex = 0; FrameIndex < 300; ++FrameIndex)
+    {
+        for (int32 Change = 0; Change < 20; ++Change)
+        {
+            const int32 Index = static_cast<int32>(Next(HandleCount));
+            if (Next(4) == 0)
+            {
+                Timers.ClearTimer(Handles[static_cast<size_t>(Index)]);
+                Model[static_cast<size_t>(Index)].reset();
+                continue;
+            }
+            const float Rate = static_cast<float>(1 + Next(40)) / 60.0f;
+            const bool bLoop = Next(3) == 0;
+            Timers.SetTimer(
+                Handles[static_cast<size_t>(Index)], Test.World, [&Fired, Index] { Fired.push_back(Index); }, Rate,
+                bLoop);
+            Model[static_cast<size_t>(Index)] =
+                FModelTimer{Test.World->GetTimeSeconds() + Rate, Rate, bLoop, SetCount++};
+        }
+        Test.Step();
+        const double Now = Test.World->GetTimeSeconds();
+        std::vector<std::pair<std::pair<double, int32>, int32>> Due;
+        for (int32 Index = 0; Index < HandleCount; ++Index)
+        {
+            const std::optional<FModelTimer>& Timer = Model[static_cast<size_t>(Index)];
+            if (Timer && Timer->ExpireTime <= Now)
+            {
+                Due.push_back({{Timer->ExpireTime, Timer->Order}, Index});
+            }
+        }
+        std::sort(Due.begin(), Due.end());
+        for (const auto& [Key, Index] : Due)
+        {
+            Expected.push_back(Index);
+            std::optional<FModelTimer>& Timer = Model[static_cast<size_t>(Index)];
+            if (Timer->bLoop)
+            {
+                Timer->ExpireTime += Timer->Rate * (FMath::FloorToFloat((Now - Timer->ExpireTime) / Timer->Rate) + 1.0);
+            }
+            else
+            {
+                Timer.reset();
+            }
+        }
+        ASSERT_EQ(Fired, Expected) << "frame " << FrameIndex;
+    }
+    int32 Live = 0;
+    for (int32 Index = 0; Index < HandleCount; ++Index)
+    {
+        Live += Model[static_cast<size_t>(Index)] ? 1 : 0;
+        EXPECT_EQ(Timers.IsTimerActive(Handles[static_cast<size_t>(Index)]),
+                  Model[static_cast<size_t>(Index)].has_value());
+    }
+    EXPECT_EQ(Timers.GetNumTimers(), Live);
 }

@@ -1,7 +1,7 @@
 // The dummy target's body: a capsule standing on its spot and an orange cylinder without collision.
+#include "Collision/CollisionQueryParams.h"
+#include "Collision/HitResult.h"
 #include "Core/Color.h"
-#include "Physics/CollisionQueryParams.h"
-#include "Physics/HitResult.h"
 #include "Render/MaterialInstanceDynamic.h"
 #include "Render/StaticMesh.h"
 #include "Render/StaticMeshComponent.h"

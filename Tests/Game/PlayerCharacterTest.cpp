@@ -1,8 +1,11 @@
 // The player character: its components and body, team colours, weapons, the network-test switch and input helpers.
 #include "Abilities/AbilitySystemComponent.h"
 #include "Core/CommandLine.h"
+#include "HCAbilityComponent.h"
+#include "HCInventoryComponent.h"
 #include "HCMovementComponent.h"
 #include "HCPlayerCharacter.h"
+#include "HCTalentComponent.h"
 #include "HCTestWorld.h"
 #include "HCVitalsComponent.h"
 #include "HCWeaponComponent.h"
@@ -75,7 +78,8 @@ TEST_F(FPlayerCharacterTest, MakesItsComponentsInOrderAfterTheCharactersOwn)
     const AHCPlayerCharacter* Character = SpawnCharacter();
     const char* const Expected[] = {"CollisionCylinder", "CharMoveComp", "CharacterMesh0", "FirstPersonCamera",
                                     "Weapon",            "AbilitySystem", "Vitals",        "DpsMeter",
-                                    "Rewind",            "BodyMesh"};
+                                    "Rewind",            "Abilities",     "Talents",       "Inventory",
+                                    "BodyMesh"};
     ASSERT_EQ(Character->GetComponents().Num(), static_cast<int32>(std::size(Expected)));
     for (int32 Index = 0; Index < Character->GetComponents().Num(); ++Index)
     {
@@ -85,6 +89,9 @@ TEST_F(FPlayerCharacterTest, MakesItsComponentsInOrderAfterTheCharactersOwn)
     EXPECT_NE(FindComponentNamed<UHCWeaponComponent>(Character, "Weapon"), nullptr);
     EXPECT_EQ(Character->GetWeapon(), FindComponentNamed<UHCWeaponComponent>(Character, "Weapon"));
     EXPECT_EQ(Character->GetVitals(), FindComponentNamed<UHCVitalsComponent>(Character, "Vitals"));
+    EXPECT_EQ(Character->GetAbilities(), FindComponentNamed<UHCAbilityComponent>(Character, "Abilities"));
+    EXPECT_EQ(Character->GetTalents(), FindComponentNamed<UHCTalentComponent>(Character, "Talents"));
+    EXPECT_EQ(Character->GetInventory(), FindComponentNamed<UHCInventoryComponent>(Character, "Inventory"));
 }
 
 TEST_F(FPlayerCharacterTest, StandsInA34By88CapsuleWithTheCameraAtEyeHeight)

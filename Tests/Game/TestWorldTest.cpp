@@ -1,4 +1,5 @@
 // The scenarios' test world: its floor, frame step, test player, boxes, and teardown however a scenario ends.
+#include "Collision/HitResult.h"
 #include "Core/CoreGlobals.h"
 #include "HCMovementComponent.h"
 #include "HCPlayerCharacter.h"
@@ -7,7 +8,6 @@
 #include "HCVitalsComponent.h"
 #include "Physics/BoxComponent.h"
 #include "Physics/CapsuleComponent.h"
-#include "Physics/HitResult.h"
 #include "World/Engine.h"
 #include "World/GameInstance.h"
 #include "World/LocalPlayer.h"

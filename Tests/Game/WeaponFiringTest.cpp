@@ -2,6 +2,7 @@
 // weapon, a host's own shots, and the smallest view change that turns the view.
 #include "HCDummyTarget.h"
 #include "HCScenarioActors.h"
+#include "HalcrestCore/WeaponMath.h"
 #include "WeaponTestFixture.h"
 #include "World/Controller.h"
 #include "World/GameStateBase.h"
@@ -88,6 +89,32 @@ TEST_F(FWeaponFiringTest, AClientPredictsItsShotAndSendsTheAimBeforeSpreadAndKic
     EXPECT_FALSE(bSentAds);
     const AGameStateBase* GameState = TestWorld.World->GetGameState();
     EXPECT_EQ(SentTime, GameState != nullptr ? static_cast<float>(GameState->GetServerWorldTimeSeconds()) : Now());
+}
+
+// A held trigger fires at most once per tick: a tick longer than the fire interval fires once, and the next shot
+// is a whole interval after it, however short the ticks that follow.
+TEST_F(FWeaponFiringTest, ALongTickFiresOnceAndTheLoopDoesNotCatchUp)
+{
+    const struct
+    {
+        float TickSeconds;
+        int32 ShotsAfter;
+    } Ticks[] = {
+        {1.f / 60.f, 1}, {0.35f, 2}, {0.01f, 2}, {0.01f, 2}, {0.01f, 2}, {0.05f, 2}, {0.03f, 3}, {0.35f, 4},
+    };
+    AHCPlayerCharacter* Shooter = SpawnShooter();
+    UHCWeaponComponent* Weapon = Shooter->GetWeapon();
+    ASSERT_FLOAT_EQ(HalcrestCore::ShotInterval(Weapon->Definition.ToWeaponTuning()), 0.1f);
+    BecomeClientOf(Shooter);
+
+    Weapon->StartFire();
+    for (const auto& Tick : Ticks)
+    {
+        TestWorld.World->Tick(LEVELTICK_All, Tick.TickSeconds);
+        EXPECT_EQ(Weapon->LocalShots, Tick.ShotsAfter) << "after a tick of " << Tick.TickSeconds << " s";
+    }
+    Weapon->StopFire();
+    EXPECT_EQ(Calls.Fires.size(), 4u);
 }
 
 TEST_F(FWeaponFiringTest, AClientShowsAReloadAtOnceAndAsksTheServerOnce)

@@ -1,10 +1,11 @@
 // Server shots: the remote call's checks, the rewind clamp, the origin check, the shot gate, spread seeds,
 // the head zone and the team rule.
+#include "Collision/HitResult.h"
 #include "Core/RandomStream.h"
+#include "HalcrestCore/WeaponMath.h"
 #include "HCDummyTarget.h"
 #include "HCScenarioActors.h"
 #include "HCVitalsComponent.h"
-#include "Physics/HitResult.h"
 #include "WeaponTestFixture.h"
 #include "World/World.h"
 
@@ -38,6 +39,59 @@ class FServerShotTest : public FWeaponTestWorld
 protected:
     float Now() const { return static_cast<float>(TestWorld.World->GetTimeSeconds()); }
 };
+
+// The gate's schedule, shot by shot: each row waits Wait seconds of world time, then tries a shot. The rifle's
+// interval is 0.1 s and a shot may come up to 0.05 s before its slot.
+TEST_F(FServerShotTest, TheGateSchedulesEachSlotFromTheLaterOfThePreviousSlotAndNow)
+{
+    const struct
+    {
+        const char* What;
+        float WaitSeconds;
+        bool bAccepted;
+    } Shots[] = {
+        {"the first shot", 0.f, true},
+        {"0.04 s before its slot (at 0.1)", 0.06f, true},
+        {"0.07 s before its slot at 0.2, which follows the previous slot, not the early shot", 0.07f, false},
+        {"0.01 s before that slot", 0.06f, true},
+        {"after a pause", 1.f, true},
+        {"at the same instant: the slot follows the late shot, not the old schedule", 0.f, false},
+        {"0.06 s before the slot", 0.04f, false},
+        {"0.04 s before the slot", 0.02f, true},
+    };
+    UHCWeaponComponent* Weapon = SpawnShooter()->GetWeapon();
+    ASSERT_FLOAT_EQ(HalcrestCore::ShotInterval(Weapon->Definition.ToWeaponTuning()), 0.1f);
+    for (const auto& Shot : Shots)
+    {
+        if (Shot.WaitSeconds > 0.f)
+        {
+            TestWorld.World->Tick(LEVELTICK_All, Shot.WaitSeconds);
+        }
+        EXPECT_EQ(Weapon->TryServerShot(Weapon->GetShotOrigin(), Forward, false), Shot.bAccepted) << Shot.What;
+    }
+}
+
+// The target stood still, then rose 300 cm; a shot rewound to before the rise meets its old head, which is judged
+// where the target stood then (the top band of its old capsule), not where it stands now.
+TEST_F(FServerShotTest, ARewoundShotJudgesTheHeadWhereTheTargetStood)
+{
+    UHCWeaponComponent* Weapon = SpawnShooter(WithFalloffOutOfReach(MakeSteadyRifle()))->GetWeapon();
+    AHCPlayerCharacter* Target = TestWorld.SpawnTestPlayer(FVector(1000.0, 0.0, 90.0));
+    RecordShotsOf(Weapon);
+    TestWorld.Step(40);
+    const float Then = Now();
+    TestWorld.Step(5);
+    Target->SetActorLocation(FVector(1000.0, 0.0, 390.0), false, nullptr, ETeleportType::TeleportPhysics);
+
+    const FVector Origin(0.0, 0.0, 90.0);
+    ASSERT_TRUE(Weapon->TryServerShot(Origin, (FVector(1000.0, 0.0, 170.0) - Origin).GetSafeNormal(), false, nullptr,
+                                      Then));
+    ASSERT_EQ(Shots.size(), 1u);
+    EXPECT_EQ(Shots[0].HitActor.Get(), Target);
+    EXPECT_EQ(Shots[0].BoneName, FName("head"));
+    EXPECT_FLOAT_EQ(Shots[0].Damage, Weapon->Definition.Damage * Target->GetVitals()->HeadMultiplier);
+    EXPECT_NEAR(Target->GetActorLocation().Z, 390.0, 1.0) << "the target is back where it stands now";
+}
 
 TEST_F(FServerShotTest, ServerFireRefusesNumbersThatAreNotFinite)
 {

@@ -96,6 +96,8 @@ void FHCTestWorld::Step(int32 Frames)
     {
         ++GFrameCounter;
         World->Tick(LEVELTICK_All, FrameSeconds);
+        // As the engine's frame does after its worlds: destroyed shots and effects go between frames.
+        CollectGarbage();
     }
 }
 

@@ -29,7 +29,7 @@ struct FHCTestWorld
     // Ends play, destroys the world and its context, and collects garbage; does nothing the second time.
     void DestroyTestWorld();
 
-    // Frames: each adds one to the global frame counter and ticks the whole world by 1/60 s.
+    // Frames: each adds one to the global frame counter, ticks the whole world by 1/60 s and collects garbage.
     void Step(int32 Frames = 1);
 
     // A player character at At possessed by an AHCTestController, in team 1, after 5 frames to settle.

@@ -29,6 +29,9 @@ TEST(BossAttention, ScoreAddsFlagsNearnessAndLowValue)
     Flagged.flag_b = true;
     AttentionCandidate Low = At(0, 6000.0f);
     Low.value = 1.0f;
+    // The low-value term covers [0, low_ref): a value of exactly 0 gives all of it.
+    AttentionCandidate Zero = At(0, 6000.0f);
+    Zero.value = 0.0f;
     AttentionCandidate AtReference = At(0, 0.0f);
     AtReference.value = 5.0f;
     AttentionCandidate Dead = At(0, 0.0f);
@@ -40,6 +43,7 @@ TEST(BossAttention, ScoreAddsFlagsNearnessAndLowValue)
         {At(0, 6001.0f), 0.0f},
         {Flagged, 155.0f},
         {Low, 16.0f},
+        {Zero, 20.0f},
         {AtReference, 30.0f},
         {Dead, 0.0f},
     };

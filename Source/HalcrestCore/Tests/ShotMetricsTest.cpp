@@ -134,6 +134,27 @@ TEST(ShotMetrics, LatencyPercentileMeanAndMaximum)
     EXPECT_NEAR(Stats.mean_ms, 10.5f, 0.001f);
 }
 
+// Latencies of 1, 2, ... n ms: the 95th percentile is the element at ceil(0.95 n) - 1, which is ceil(0.95 n) ms.
+// At 11 and 13 rounding 0.95 n would pick one lower.
+TEST(ShotMetrics, ThePercentileIndexIsTheCeilingOf95PercentOfTheCountLessOne)
+{
+    const struct
+    {
+        int Count;
+        float P95Ms;
+    } Cases[] = {{1, 1}, {2, 2}, {11, 11}, {13, 13}, {20, 19}, {40, 38}, {41, 39}};
+    for (const auto& Case : Cases)
+    {
+        const std::vector<float> Sent(static_cast<size_t>(Case.Count), 0.0f);
+        std::vector<float> Received;
+        for (int Ms = 1; Ms <= Case.Count; ++Ms)
+        {
+            Received.push_back(static_cast<float>(Ms) / 1000);
+        }
+        EXPECT_NEAR(SummarizeLatency(Sent, Received).p95_ms, Case.P95Ms, 0.001f) << Case.Count << " latencies";
+    }
+}
+
 TEST(ShotMetrics, NegativeLatenciesNeverRaiseTheMaximumAboveZero)
 {
     const LatencyStats Stats = SummarizeLatency({1, 2}, {0.99f, 1.98f});

@@ -1,0 +1,50 @@
+// UNetConnection: one remote client as the server sees it: the player its controller plays for, and the
+// connection's handshake, snapshot and timing state.
+#pragma once
+
+#include "Net/NetActorState.h"
+#include "Net/NetTransport.h"
+#include "World/Player.h"
+
+#include <deque>
+
+class UNetConnection : public UPlayer
+{
+    GENERATED_BODY(UNetConnection, UPlayer)
+
+public:
+    enum class EState : uint8
+    {
+        // Connected, no hello read yet.
+        AwaitingHello,
+        // Logged in; receives snapshots.
+        Open,
+        Closed,
+    };
+
+    FNetPeerId Peer = 0;
+    int32 ConnectionId = 0;
+    EState State = EState::AwaitingHello;
+    // Where it comes from, for PreLogin and the log.
+    FString Address;
+    // The driver's time of the last packet from it.
+    double LastReceiveSeconds = 0.0;
+
+    // Snapshots sent and not yet known to be acknowledged or too old, oldest first.
+    std::deque<FNetSnapshotState> SentSnapshots;
+    std::deque<double> SentSnapshotTimes;
+    uint32 AckedSequence = 0;
+    uint32 NextSequence = 1;
+    uint32 LastAckPacketSequence = 0;
+
+    // The newest client time received, and the driver's time it arrived: echoed in the next snapshot.
+    double LastClientTimeSeconds = 0.0;
+    double LastClientTimeReceivedSeconds = 0.0;
+    // The round trip, smoothed; negative until measured.
+    double SmoothedRoundTripSeconds = -1.0;
+
+    // Packets that did not read and calls that were refused; too many close the connection.
+    int32 Strikes = 0;
+
+    static constexpr int32 MaxKeptSnapshots = 64;
+};

@@ -1,0 +1,194 @@
+// The net driver as a client: hello, welcome or refusal, snapshots, acknowledgements, server time and ping, and
+// the end of the connection.
+#include "Net/NetDriver.h"
+
+#include "Net/NetConnection.h"
+#include "Net/NetSnapshotReceiver.h"
+#include "World/GameStateBase.h"
+#include "World/PlayerController.h"
+#include "World/PlayerState.h"
+#include "World/World.h"
+#include "World/WorldLog.h"
+
+namespace
+{
+constexpr double RoundTripSmoothing = 0.1;
+}
+
+const char* LexToString(ENetRefusalReason Reason)
+{
+    switch (Reason)
+    {
+    case ENetRefusalReason::WrongVersion:
+        return "wrong version";
+    case ENetRefusalReason::ServerFull:
+        return "server full";
+    case ENetRefusalReason::MalformedHello:
+        return "malformed hello";
+    case ENetRefusalReason::LoginRefused:
+        return "login refused";
+    case ENetRefusalReason::Count:
+        break;
+    }
+    return "unknown";
+}
+
+void UNetDriver::ClientReceived(const FNetTransportEvent& Event)
+{
+    switch (Event.Type)
+    {
+    case FNetTransportEvent::EType::Connected:
+    {
+        LastServerPacketSeconds = NowSeconds;
+        FNetHelloMessage Hello;
+        Hello.Options = Options;
+        FBitWriter Writer(MaxNetPacketBytes);
+        ENetMessageType Type = ENetMessageType::Hello;
+        SerializeMessageType(Writer, Type);
+        Hello.Serialize(Writer);
+        Writer.Align();
+        Send(Event.Peer, ENetSendChannel::Reliable, Writer);
+        return;
+    }
+    case FNetTransportEvent::EType::Disconnected:
+        ClientClose(bClientWelcomed ? "the server closed the connection" : "the server could not be reached");
+        return;
+    case FNetTransportEvent::EType::Received:
+        break;
+    }
+    LastServerPacketSeconds = NowSeconds;
+    FBitReader Reader(Event.Data.GetData(), Event.Data.Num());
+    ENetMessageType Type = ENetMessageType::Count;
+    if (!SerializeMessageType(Reader, Type))
+    {
+        CountRejected(nullptr, "no message type");
+        return;
+    }
+    switch (Type)
+    {
+    case ENetMessageType::Welcome:
+        ClientReadWelcome(Reader);
+        break;
+    case ENetMessageType::Refusal:
+        ClientReadRefusal(Reader);
+        break;
+    case ENetMessageType::Snapshot:
+        ClientReadSnapshot(Reader);
+        break;
+    case ENetMessageType::RemoteCall:
+        ReadRemoteCall(nullptr, Reader);
+        break;
+    default:
+        CountRejected(nullptr, "a message a server does not send");
+        break;
+    }
+}
+
+void UNetDriver::ClientReadWelcome(FBitReader& Reader)
+{
+    FNetWelcomeMessage Welcome;
+    if (bClientWelcomed || !Welcome.Serialize(Reader) || !Reader.Align() || !Reader.IsAtEnd())
+    {
+        CountRejected(nullptr, "the welcome does not read");
+        return;
+    }
+    bClientWelcomed = true;
+    ClientConnectionId = Welcome.ConnectionId;
+    LastServerTimeSeconds = Welcome.ServerTimeSeconds;
+    UE_LOG(LogNet, Display, "Net: joined the server as player %d on %s", Welcome.ConnectionId, *Welcome.MapName);
+    OnWelcomed.ExecuteIfBound(Welcome.MapName);
+}
+
+void UNetDriver::ClientReadRefusal(FBitReader& Reader)
+{
+    FNetRefusalMessage Refusal;
+    if (!Refusal.Serialize(Reader) || !Reader.Align() || !Reader.IsAtEnd())
+    {
+        ClientClose("the server refused the connection with a message that does not read");
+        return;
+    }
+    ClientClose(FString::Printf("the server refused the connection: %s (%s)", LexToString(Refusal.Reason),
+                                *Refusal.Detail));
+}
+
+void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
+{
+    UWorld* Current = World.Get();
+    if (!bClientWelcomed || Current == nullptr)
+    {
+        // Before the map is open: not acknowledged, so the server keeps sending whole snapshots.
+        return;
+    }
+    FNetSnapshotHeader Header;
+    const FNetSnapshotReceiver::EResult Result = Receiver->Receive(Reader, *Current, Header);
+    if (Result == FNetSnapshotReceiver::EResult::Malformed)
+    {
+        CountRejected(nullptr, "the snapshot does not read");
+        return;
+    }
+    if (Result != FNetSnapshotReceiver::EResult::Applied)
+    {
+        return;
+    }
+    if (LastSnapshotSequence != 0 && Header.Sequence > LastSnapshotSequence + 1)
+    {
+        Statistics.PacketsLost += Header.Sequence - LastSnapshotSequence - 1;
+    }
+    LastSnapshotSequence = Header.Sequence;
+    bSnapshotSinceAck = true;
+
+    if (Header.EchoClientTimeSeconds > 0.0)
+    {
+        const double RoundTrip =
+            std::max(0.0, NowSeconds - Header.EchoClientTimeSeconds - std::max(0.0f, Header.EchoHeldSeconds));
+        ClientRoundTripSeconds = ClientRoundTripSeconds < 0.0
+                                     ? RoundTrip
+                                     : ClientRoundTripSeconds + (RoundTrip - ClientRoundTripSeconds) * RoundTripSmoothing;
+    }
+    LastServerTimeSeconds = Header.ServerTimeSeconds;
+    const double OneWay = std::max(0.0, ClientRoundTripSeconds) * 0.5;
+    if (AGameStateBase* GameState = Current->GetGameState())
+    {
+        GameState->SetServerWorldTimeSecondsDelta(Header.ServerTimeSeconds + OneWay - Current->GetTimeSeconds());
+    }
+    if (ClientRoundTripSeconds >= 0.0)
+    {
+        if (APlayerController* Controller = Current->GetFirstPlayerController())
+        {
+            if (APlayerState* PlayerState = Controller->GetPlayerState())
+            {
+                PlayerState->SetPingInMilliseconds(static_cast<float>(ClientRoundTripSeconds * 1000.0));
+            }
+        }
+    }
+}
+
+void UNetDriver::ClientSendAck()
+{
+    FNetClientAckMessage Ack;
+    Ack.AckedSnapshot = Receiver->GetLatestSequence();
+    Ack.ClientTimeSeconds = NowSeconds;
+    Ack.EchoServerTimeSeconds = LastServerTimeSeconds;
+    FBitWriter Writer(MaxNetPacketBytes);
+    ENetMessageType Type = ENetMessageType::ClientAck;
+    SerializeMessageType(Writer, Type);
+    uint32 PacketSequence = NextAckSequence;
+    NextAckSequence = NextAckSequence % NetProtocol::MaxSequence + 1;
+    SerializeSequence(Writer, PacketSequence);
+    Ack.Serialize(Writer);
+    Writer.Align();
+    Send(0, ENetSendChannel::Unreliable, Writer);
+    bSnapshotSinceAck = false;
+    LastAckSeconds = NowSeconds;
+}
+
+void UNetDriver::ClientClose(const FString& Reason)
+{
+    if (bClosed)
+    {
+        return;
+    }
+    CloseReason = Reason;
+    Shutdown(Reason);
+    OnClosed.ExecuteIfBound(Reason);
+}

@@ -1,0 +1,384 @@
+// The net driver as a server: handshake and login through the game mode, acknowledgements, snapshots, leaving
+// and timeouts.
+#include "Net/NetDriver.h"
+
+#include "Net/NetConnection.h"
+#include "Net/NetSnapshotWriter.h"
+#include "World/ActorIterator.h"
+#include "World/GameModeBase.h"
+#include "World/Pawn.h"
+#include "World/PlayerController.h"
+#include "World/PlayerState.h"
+#include "World/World.h"
+#include "World/WorldLog.h"
+
+namespace
+{
+// Round trips are smoothed over about ten measurements.
+constexpr double RoundTripSmoothing = 0.1;
+}
+
+void UNetDriver::ServerConnected(FNetPeerId Peer)
+{
+    if (FindConnection(Peer) != nullptr)
+    {
+        return;
+    }
+    UNetConnection* Connection = NewObject<UNetConnection>(this);
+    Connection->Peer = Peer;
+    Connection->ConnectionId = NextConnectionId;
+    NextConnectionId = NextConnectionId % NetProtocol::MaxConnectionId + 1;
+    Connection->Address = FString::Printf("peer %u", Peer);
+    Connection->LastReceiveSeconds = NowSeconds;
+    Connections.Add(Connection);
+}
+
+void UNetDriver::ServerReceived(UNetConnection& Connection, const FNetTransportEvent& Event)
+{
+    Connection.LastReceiveSeconds = NowSeconds;
+    FBitReader Reader(Event.Data.GetData(), Event.Data.Num());
+    ENetMessageType Type = ENetMessageType::Count;
+    if (!SerializeMessageType(Reader, Type))
+    {
+        if (Connection.State == UNetConnection::EState::AwaitingHello)
+        {
+            Refuse(Connection, ENetRefusalReason::MalformedHello, "the first packet is not a hello");
+            return;
+        }
+        CountRejected(&Connection, "no message type");
+        return;
+    }
+    if (Connection.State == UNetConnection::EState::AwaitingHello)
+    {
+        if (Type != ENetMessageType::Hello)
+        {
+            Refuse(Connection, ENetRefusalReason::MalformedHello, "the first packet is not a hello");
+            return;
+        }
+        ServerReadHello(Connection, Reader);
+        return;
+    }
+    switch (Type)
+    {
+    case ENetMessageType::ClientAck:
+        ServerReadAck(Connection, Reader);
+        break;
+    case ENetMessageType::RemoteCall:
+        ReadRemoteCall(&Connection, Reader);
+        break;
+    default:
+        CountRejected(&Connection, "a message a client does not send");
+        break;
+    }
+}
+
+void UNetDriver::ServerReadHello(UNetConnection& Connection, FBitReader& Reader)
+{
+    FNetHelloMessage Hello;
+    if (!Hello.Serialize(Reader) || !Reader.Align() || !Reader.IsAtEnd())
+    {
+        Refuse(Connection, ENetRefusalReason::MalformedHello, "the hello does not read");
+        return;
+    }
+    if (Hello.ProtocolVersion != NetProtocol::Version)
+    {
+        Refuse(Connection, ENetRefusalReason::WrongVersion,
+               FString::Printf("the client speaks version %u, the server %u", Hello.ProtocolVersion,
+                               NetProtocol::Version));
+        return;
+    }
+    if (GetNumClientConnections() >= MaxClients)
+    {
+        Refuse(Connection, ENetRefusalReason::ServerFull, FString::Printf("%d players are on", MaxClients));
+        return;
+    }
+    UWorld* Current = World.Get();
+    AGameModeBase* GameMode = Current != nullptr ? Current->GetAuthGameMode() : nullptr;
+    if (GameMode == nullptr)
+    {
+        Refuse(Connection, ENetRefusalReason::LoginRefused, "the server has no game running");
+        return;
+    }
+    FString Error;
+    GameMode->PreLogin(Hello.Options, Connection.Address, Error);
+    if (!Error.IsEmpty())
+    {
+        Refuse(Connection, ENetRefusalReason::LoginRefused, Error);
+        return;
+    }
+    FURL URL;
+    URL.Map = Current->GetMapName();
+    FString OptionsError;
+    FURL::Parse(Current->GetMapName() + (Hello.Options.IsEmpty() ? FString() : "?" + Hello.Options), URL,
+                OptionsError);
+    APlayerController* Controller = Current->SpawnPlayActor(&Connection, ROLE_AutonomousProxy, URL, Error);
+    if (Controller == nullptr)
+    {
+        Refuse(Connection, ENetRefusalReason::LoginRefused, Error.IsEmpty() ? FString("the login failed") : Error);
+        return;
+    }
+    Connection.State = UNetConnection::EState::Open;
+
+    FNetWelcomeMessage Welcome;
+    Welcome.ConnectionId = Connection.ConnectionId;
+    Welcome.MapName = Current->GetMapName();
+    Welcome.ServerTimeSeconds = Current->GetTimeSeconds();
+    Welcome.UpdateRate = UpdateRate;
+    FBitWriter Writer(MaxNetPacketBytes);
+    ENetMessageType Type = ENetMessageType::Welcome;
+    SerializeMessageType(Writer, Type);
+    Welcome.Serialize(Writer);
+    Writer.Align();
+    Send(Connection.Peer, ENetSendChannel::Reliable, Writer);
+    UE_LOG(LogNet, Display, "Net: player %d joined from %s as %s (%d connected)", Connection.ConnectionId,
+           *Connection.Address, *Controller->GetName(), GetNumClientConnections());
+}
+
+void UNetDriver::ServerReadAck(UNetConnection& Connection, FBitReader& Reader)
+{
+    FNetClientAckMessage Ack;
+    uint32 PacketSequence = 0;
+    if (!SerializeSequence(Reader, PacketSequence) || !Ack.Serialize(Reader) || !Reader.Align() ||
+        !Reader.IsAtEnd())
+    {
+        CountRejected(&Connection, "the acknowledgement does not read");
+        return;
+    }
+    if (PacketSequence <= Connection.LastAckPacketSequence)
+    {
+        return;
+    }
+    Statistics.PacketsLost += PacketSequence - Connection.LastAckPacketSequence - 1;
+    Connection.LastAckPacketSequence = PacketSequence;
+    Connection.LastClientTimeSeconds = Ack.ClientTimeSeconds;
+    Connection.LastClientTimeReceivedSeconds = NowSeconds;
+
+    // Only a snapshot this connection was sent, and newer than the one acknowledged, moves the baseline.
+    const bool bKnown = std::any_of(Connection.SentSnapshots.begin(), Connection.SentSnapshots.end(),
+                                    [&Ack](const FNetSnapshotState& Sent) { return Sent.Sequence == Ack.AckedSnapshot; });
+    if (bKnown && Ack.AckedSnapshot > Connection.AckedSequence)
+    {
+        Connection.AckedSequence = Ack.AckedSnapshot;
+        for (size_t Index = 0; Index < Connection.SentSnapshots.size(); ++Index)
+        {
+            if (Connection.SentSnapshots[Index].Sequence != Ack.AckedSnapshot)
+            {
+                continue;
+            }
+            const double RoundTrip = NowSeconds - Connection.SentSnapshotTimes[Index];
+            Connection.SmoothedRoundTripSeconds =
+                Connection.SmoothedRoundTripSeconds < 0.0
+                    ? RoundTrip
+                    : Connection.SmoothedRoundTripSeconds + (RoundTrip - Connection.SmoothedRoundTripSeconds) *
+                                                                RoundTripSmoothing;
+        }
+        while (!Connection.SentSnapshots.empty() && Connection.SentSnapshots.front().Sequence < Ack.AckedSnapshot)
+        {
+            Connection.SentSnapshots.pop_front();
+            Connection.SentSnapshotTimes.pop_front();
+        }
+        if (const APlayerController* Controller = Connection.PlayerController.Get())
+        {
+            if (APlayerState* PlayerState = Controller->GetPlayerState())
+            {
+                PlayerState->SetPingInMilliseconds(static_cast<float>(Connection.SmoothedRoundTripSeconds * 1000.0));
+            }
+        }
+    }
+}
+
+void UNetDriver::Refuse(UNetConnection& Connection, ENetRefusalReason Reason, const FString& Detail)
+{
+    FNetRefusalMessage Refusal;
+    Refusal.Reason = Reason;
+    Refusal.Detail = Detail;
+    FBitWriter Writer(MaxNetPacketBytes);
+    ENetMessageType Type = ENetMessageType::Refusal;
+    SerializeMessageType(Writer, Type);
+    Refusal.Serialize(Writer);
+    Writer.Align();
+    Send(Connection.Peer, ENetSendChannel::Reliable, Writer);
+    UE_LOG(LogNet, Display, "Net: refused %s: %s (%s)", *Connection.Address, LexToString(Reason), *Detail);
+    CloseConnection(Connection, FString::Printf("refused: %s", LexToString(Reason)));
+}
+
+void UNetDriver::CloseConnection(UNetConnection& Connection, const FString& Reason)
+{
+    if (Connection.State == UNetConnection::EState::Closed)
+    {
+        return;
+    }
+    const bool bWasOpen = Connection.State == UNetConnection::EState::Open;
+    Connection.State = UNetConnection::EState::Closed;
+    if (Transport != nullptr)
+    {
+        Transport->Disconnect(Connection.Peer);
+    }
+    if (APlayerController* Controller = Connection.PlayerController.Get())
+    {
+        UWorld* Current = World.Get();
+        if (AGameModeBase* GameMode = Current != nullptr ? Current->GetAuthGameMode() : nullptr)
+        {
+            GameMode->Logout(Controller);
+        }
+        if (APlayerState* PlayerState = Controller->GetPlayerState())
+        {
+            PlayerState->Destroy();
+        }
+        Controller->Destroy();
+    }
+    Connections.Remove(&Connection);
+    if (bWasOpen)
+    {
+        UE_LOG(LogNet, Display, "Net: player %d left: %s (%d connected)", Connection.ConnectionId, *Reason,
+               GetNumClientConnections());
+    }
+    Connection.MarkAsGarbage();
+}
+
+void UNetDriver::ServerCheckTimeouts()
+{
+    for (int32 Index = Connections.Num() - 1; Index >= 0; --Index)
+    {
+        UNetConnection* Connection = Connections[Index].Get();
+        if (Connection != nullptr && NowSeconds - Connection->LastReceiveSeconds > ConnectionTimeoutSeconds)
+        {
+            CloseConnection(*Connection, "timed out");
+        }
+    }
+}
+
+void UNetDriver::ServerSendSnapshots()
+{
+    if (NowSeconds + 1e-9 < NextSnapshotSeconds)
+    {
+        return;
+    }
+    const double Interval = 1.0 / UpdateRate;
+    NextSnapshotSeconds = std::max(NextSnapshotSeconds + Interval, NowSeconds);
+    for (int32 Index = 0; Index < Connections.Num(); ++Index)
+    {
+        UNetConnection* Connection = Connections[Index].Get();
+        if (Connection != nullptr && Connection->State == UNetConnection::EState::Open)
+        {
+            ServerSendSnapshot(*Connection);
+        }
+    }
+}
+
+void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
+{
+    UWorld* Current = World.Get();
+    if (Current == nullptr)
+    {
+        return;
+    }
+    const FNetSnapshotState* Baseline = nullptr;
+    for (const FNetSnapshotState& Sent : Connection.SentSnapshots)
+    {
+        if (Sent.Sequence == Connection.AckedSequence)
+        {
+            Baseline = &Sent;
+        }
+    }
+
+    const APlayerController* Viewer = Connection.PlayerController.Get();
+    FNetSnapshotState State;
+    State.Sequence = Connection.NextSequence;
+    FBitWriter Entries(MaxNetPacketBytes);
+    int32 NumEntries = 0;
+    // Room for the message type and the header.
+    constexpr int32 HeaderBits = 8 + 30 + 30 + 64 + 64 + 32 + 11;
+    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits;
+    for (TActorIterator<AActor> It(Current); It; ++It)
+    {
+        AActor* Actor = *It;
+        if (!IsNetRelevantFor(*Actor, Viewer) || NumEntries >= FNetSnapshotHeader::MaxEntries)
+        {
+            continue;
+        }
+        const uint32 NetId = Registry.GetOrAssign(*Actor);
+        if (NetId == 0)
+        {
+            continue;
+        }
+        const auto Before = Baseline != nullptr ? Baseline->Actors.find(NetId) : State.Actors.end();
+        const FNetActorState* BaselineActor =
+            Baseline != nullptr && Before != Baseline->Actors.end() ? &Before->second : nullptr;
+        FNetActorState ActorState;
+        CaptureActorState(*Actor, Registry, Viewer, BaselineActor, ActorState);
+        FBitWriter Entry(MaxNetPacketBytes);
+        if (!WriteActorEntry(Entry, NetId, ActorState, BaselineActor))
+        {
+            if (Entry.IsOk() && BaselineActor != nullptr)
+            {
+                State.Actors[NetId] = *BaselineActor;
+            }
+            continue;
+        }
+        if (Entries.GetNumBits() + Entry.GetNumBits() > BudgetBits)
+        {
+            // No room this time: the actor stays as the baseline has it and goes in a later snapshot.
+            if (BaselineActor != nullptr)
+            {
+                State.Actors[NetId] = *BaselineActor;
+            }
+            continue;
+        }
+        FNetBits::FromWriter(Entry).WriteTo(Entries);
+        State.Actors[NetId] = std::move(ActorState);
+        ++NumEntries;
+    }
+    if (Baseline != nullptr)
+    {
+        for (const auto& [NetId, Gone] : Baseline->Actors)
+        {
+            if (State.Actors.count(NetId) != 0 || NumEntries >= FNetSnapshotHeader::MaxEntries)
+            {
+                continue;
+            }
+            FBitWriter Entry(64);
+            WriteGoneEntry(Entry, NetId);
+            if (Entries.GetNumBits() + Entry.GetNumBits() > BudgetBits)
+            {
+                State.Actors[NetId] = Gone;
+                continue;
+            }
+            FNetBits::FromWriter(Entry).WriteTo(Entries);
+            ++NumEntries;
+        }
+    }
+
+    FNetSnapshotHeader Header;
+    Header.Sequence = State.Sequence;
+    Header.Baseline = Baseline != nullptr ? Baseline->Sequence : 0;
+    Header.ServerTimeSeconds = Current->GetTimeSeconds();
+    Header.EchoClientTimeSeconds = Connection.LastClientTimeSeconds;
+    Header.EchoHeldSeconds = static_cast<float>(NowSeconds - Connection.LastClientTimeReceivedSeconds);
+    Header.NumEntries = NumEntries;
+    FBitWriter Writer(MaxNetPacketBytes);
+    ENetMessageType Type = ENetMessageType::Snapshot;
+    SerializeMessageType(Writer, Type);
+    Header.Serialize(Writer);
+    FNetBits::FromWriter(Entries).WriteTo(Writer);
+    Writer.Align();
+    if (!Writer.IsOk())
+    {
+        UE_LOG(LogNet, Error, "Net: the snapshot for player %d does not fit in a packet", Connection.ConnectionId);
+        return;
+    }
+    Send(Connection.Peer, ENetSendChannel::Unreliable, Writer);
+    Connection.NextSequence = Connection.NextSequence % NetProtocol::MaxSequence + 1;
+    Connection.SentSnapshots.push_back(std::move(State));
+    Connection.SentSnapshotTimes.push_back(NowSeconds);
+    while (static_cast<int32>(Connection.SentSnapshots.size()) > UNetConnection::MaxKeptSnapshots)
+    {
+        Connection.SentSnapshots.pop_front();
+        Connection.SentSnapshotTimes.pop_front();
+        if (Connection.SentSnapshots.front().Sequence > Connection.AckedSequence)
+        {
+            // The acknowledged snapshot is gone: the next one is sent whole.
+            Connection.AckedSequence = 0;
+        }
+    }
+}

@@ -1,0 +1,353 @@
+// The client's side of snapshots: entries read against the baseline, actors spawned with their roles, and the
+// world brought to the snapshot: links, places, property values with their notifies, and actors gone.
+#include "Net/NetSnapshotReceiver.h"
+
+#include "Net/NetActorRegistry.h"
+#include "Net/NetReplicationLayout.h"
+#include "World/Controller.h"
+#include "World/GameInstance.h"
+#include "World/GameStateBase.h"
+#include "World/LocalPlayer.h"
+#include "World/Pawn.h"
+#include "World/PlayerController.h"
+#include "World/PlayerState.h"
+#include "World/World.h"
+#include "World/WorldLog.h"
+
+namespace
+{
+template <typename Message>
+bool ReadFlaggedBits(FBitReader& Reader, bool& bPresent, FNetBits& OutBits)
+{
+    if (!SerializeBool(Reader, bPresent))
+    {
+        return false;
+    }
+    if (!bPresent)
+    {
+        return true;
+    }
+    Message Value;
+    FBitWriter Canonical(MaxNetPacketBytes);
+    if (!Value.Serialize(Reader) || !Value.Serialize(Canonical))
+    {
+        return false;
+    }
+    OutBits = FNetBits::FromWriter(Canonical);
+    return true;
+}
+
+template <typename Message>
+Message Decode(const FNetBits& Bits)
+{
+    Message Value;
+    FBitReader Reader = Bits.MakeReader();
+    Value.Serialize(Reader);
+    return Value;
+}
+}
+
+FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, UWorld& World,
+                                                            FNetSnapshotHeader& OutHeader)
+{
+    if (!OutHeader.Serialize(Reader) || OutHeader.Sequence == 0)
+    {
+        return EResult::Malformed;
+    }
+    if (OutHeader.Sequence <= GetLatestSequence())
+    {
+        return EResult::Stale;
+    }
+    FNetSnapshotState State;
+    if (OutHeader.Baseline != 0)
+    {
+        const auto Base = std::find_if(Received.begin(), Received.end(), [&OutHeader](const FNetSnapshotState& Kept) {
+            return Kept.Sequence == OutHeader.Baseline;
+        });
+        if (Base == Received.end())
+        {
+            return EResult::MissingBaseline;
+        }
+        State = *Base;
+    }
+    State.Sequence = OutHeader.Sequence;
+
+    TArray<AActor*> Spawned;
+    bool bRead = true;
+    for (int32 Entry = 0; bRead && Entry < OutHeader.NumEntries; ++Entry)
+    {
+        bRead = ReadEntry(Reader, World, State, Spawned);
+    }
+    bRead = bRead && Reader.Align() && Reader.IsAtEnd();
+    if (!bRead)
+    {
+        for (AActor* Actor : Spawned)
+        {
+            Registry.Remove(Registry.Find(Actor));
+            Actor->Destroy();
+        }
+        return EResult::Malformed;
+    }
+
+    Received.push_back(std::move(State));
+    while (static_cast<int32>(Received.size()) > MaxKeptSnapshots)
+    {
+        Received.pop_front();
+    }
+    Apply(Received.back());
+    return EResult::Applied;
+}
+
+bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State,
+                                     TArray<AActor*>& Spawned)
+{
+    uint32 NetId = 0;
+    uint8 Kind = 0;
+    if (!SerializeNetId(Reader, NetId) || NetId == 0 || !SerializeRangedInt(Reader, Kind, 0, 2))
+    {
+        return false;
+    }
+    const auto Existing = State.Actors.find(NetId);
+    if (static_cast<ENetActorEntry>(Kind) == ENetActorEntry::Gone)
+    {
+        if (Existing == State.Actors.end())
+        {
+            return false;
+        }
+        State.Actors.erase(Existing);
+        return true;
+    }
+
+    const bool bNew = static_cast<ENetActorEntry>(Kind) == ENetActorEntry::New;
+    if (!bNew && Existing == State.Actors.end())
+    {
+        return false;
+    }
+    FNetActorState ActorState = bNew ? FNetActorState() : Existing->second;
+    if (bNew && !SerializeString(Reader, ActorState.ClassName, MaxNetClassNameBytes))
+    {
+        return false;
+    }
+    bool bLinks = false;
+    bool bMovement = false;
+    if (!ReadFlaggedBits<FNetActorLinks>(Reader, bLinks, ActorState.Links) ||
+        !ReadFlaggedBits<FNetActorMovement>(Reader, bMovement, ActorState.Movement) ||
+        (bNew && (!bLinks || !bMovement)))
+    {
+        return false;
+    }
+
+    AActor* Actor = Registry.FindActor(NetId);
+    if (Actor != nullptr && Actor->GetClass()->GetName() != ActorState.ClassName)
+    {
+        return false;
+    }
+    if (Actor == nullptr)
+    {
+        Actor = SpawnReplicatedActor(World, ActorState.ClassName, Decode<FNetActorLinks>(ActorState.Links),
+                                     Decode<FNetActorMovement>(ActorState.Movement));
+        if (Actor == nullptr)
+        {
+            return false;
+        }
+        Registry.Add(NetId, *Actor);
+        Spawned.Add(Actor);
+    }
+
+    TArray<FNetReplicatedObject> Objects;
+    GatherReplicatedObjects(*Actor, Objects);
+    int32 NumObjects = 0;
+    if (!SerializeRangedInt(Reader, NumObjects, 0, MaxNetObjectsPerActor) || NumObjects != Objects.Num())
+    {
+        return false;
+    }
+    ActorState.Properties.SetNum(NumObjects);
+    for (int32 ObjectIndex = 0; ObjectIndex < NumObjects; ++ObjectIndex)
+    {
+        const TArray<FLifetimeProperty>& Properties = *Objects[ObjectIndex].Properties;
+        TArray<FNetBits>& Values = ActorState.Properties[ObjectIndex];
+        int32 NumProperties = 0;
+        if (!SerializeRangedInt(Reader, NumProperties, 0, MaxNetPropertiesPerObject) ||
+            NumProperties != Properties.Num())
+        {
+            return false;
+        }
+        Values.SetNum(NumProperties);
+        for (int32 Index = 0; Index < NumProperties; ++Index)
+        {
+            bool bPresent = false;
+            if (!SerializeBool(Reader, bPresent))
+            {
+                return false;
+            }
+            if (!bPresent)
+            {
+                continue;
+            }
+            FBitWriter Canonical(MaxNetPacketBytes);
+            if (!Properties[Index].ReadValue(Reader, Canonical))
+            {
+                return false;
+            }
+            Values[Index] = FNetBits::FromWriter(Canonical);
+        }
+    }
+    State.Actors[NetId] = std::move(ActorState);
+    return true;
+}
+
+AActor* FNetSnapshotReceiver::SpawnReplicatedActor(UWorld& World, const FString& ClassName,
+                                                   const FNetActorLinks& Links, const FNetActorMovement& Movement)
+{
+    UClass* Class = FindObjectClass(ClassName);
+    if (Class == nullptr || !Class->IsChildOf(AActor::StaticClass()))
+    {
+        UE_LOG(LogNet, Warning, "A snapshot names the class %s, which is not an actor class here", *ClassName);
+        return nullptr;
+    }
+    const FTransform Transform(Movement.Rotation, Movement.Location);
+    AActor* Actor = World.SpawnActorDeferred<AActor>(Class, Transform, nullptr, nullptr,
+                                                     ESpawnActorCollisionHandlingMethod::AlwaysSpawn);
+    if (Actor == nullptr)
+    {
+        return nullptr;
+    }
+    // The roles are in place before anything of the actor begins play.
+    Actor->SetRole(Links.bAutonomous ? ROLE_AutonomousProxy : ROLE_SimulatedProxy);
+    Actor->SetRemoteRole(ROLE_Authority);
+    if (Links.bAutonomous)
+    {
+        if (APlayerController* Controller = Cast<APlayerController>(Actor))
+        {
+            UGameInstance* GameInstance = World.GetGameInstance();
+            if (ULocalPlayer* Player = GameInstance != nullptr ? GameInstance->GetFirstGamePlayer() : nullptr)
+            {
+                Controller->SetPlayer(Player);
+            }
+        }
+    }
+    if (!Actor->FinishSpawning(Transform) || !IsValid(Actor))
+    {
+        return nullptr;
+    }
+    if (AGameStateBase* GameState = Cast<AGameStateBase>(Actor))
+    {
+        World.SetGameState(GameState);
+    }
+    return Actor;
+}
+
+bool FNetSnapshotReceiver::ApplyLinks(AActor& Actor, const FNetBits& Bits)
+{
+    const FNetActorLinks Links = Decode<FNetActorLinks>(Bits);
+    bool bResolved = true;
+    auto Resolve = [this, &bResolved](uint32 NetId) -> AActor* {
+        AActor* Found = NetId != 0 ? Registry.FindActor(NetId) : nullptr;
+        bResolved = bResolved && (NetId == 0 || Found != nullptr);
+        return Found;
+    };
+    AActor* Owner = Resolve(Links.OwnerId);
+    if (Owner != Actor.GetOwner() && (Links.OwnerId == 0 || Owner != nullptr))
+    {
+        Actor.SetOwner(Owner);
+    }
+    Actor.SetRole(Links.bAutonomous ? ROLE_AutonomousProxy : ROLE_SimulatedProxy);
+    if (AController* Controller = Cast<AController>(&Actor))
+    {
+        APawn* Pawn = Cast<APawn>(Resolve(Links.PawnId));
+        APlayerState* PlayerState = Cast<APlayerState>(Resolve(Links.PlayerStateId));
+        if (Pawn != nullptr || Links.PawnId == 0)
+        {
+            Controller->SetLinksFromServer(Pawn, PlayerState);
+        }
+    }
+    return bResolved;
+}
+
+void FNetSnapshotReceiver::Apply(const FNetSnapshotState& State)
+{
+    for (auto Known = Applied.begin(); Known != Applied.end();)
+    {
+        if (State.Actors.count(Known->first) != 0)
+        {
+            ++Known;
+            continue;
+        }
+        if (AActor* Actor = Registry.FindActor(Known->first))
+        {
+            Actor->Destroy();
+        }
+        Registry.Remove(Known->first);
+        UnresolvedLinks.erase(Known->first);
+        Known = Applied.erase(Known);
+    }
+
+    for (const auto& [NetId, ActorState] : State.Actors)
+    {
+        AActor* Actor = Registry.FindActor(NetId);
+        if (Actor == nullptr)
+        {
+            continue;
+        }
+        FNetActorState& Done = Applied[NetId];
+        Done.ClassName = ActorState.ClassName;
+        if (!(Done.Links == ActorState.Links) || UnresolvedLinks.count(NetId) != 0)
+        {
+            Done.Links = ActorState.Links;
+            if (ApplyLinks(*Actor, ActorState.Links))
+            {
+                UnresolvedLinks.erase(NetId);
+            }
+            else
+            {
+                UnresolvedLinks.insert(NetId);
+            }
+        }
+        if (!(Done.Movement == ActorState.Movement))
+        {
+            Done.Movement = ActorState.Movement;
+            if (NetId != SkipMovementOf)
+            {
+                const FNetActorMovement Movement = Decode<FNetActorMovement>(ActorState.Movement);
+                Actor->SetActorLocationAndRotation(Movement.Location, Movement.Rotation, false, nullptr,
+                                                   ETeleportType::TeleportPhysics);
+            }
+        }
+        TArray<FNetReplicatedObject> Objects;
+        GatherReplicatedObjects(*Actor, Objects);
+        Done.Properties.SetNum(ActorState.Properties.Num());
+        for (int32 ObjectIndex = 0; ObjectIndex < ActorState.Properties.Num() && ObjectIndex < Objects.Num();
+             ++ObjectIndex)
+        {
+            const TArray<FLifetimeProperty>& Properties = *Objects[ObjectIndex].Properties;
+            const TArray<FNetBits>& Values = ActorState.Properties[ObjectIndex];
+            TArray<FNetBits>& DoneValues = Done.Properties[ObjectIndex];
+            DoneValues.SetNum(Values.Num());
+            for (int32 Index = 0; Index < Values.Num() && Index < Properties.Num(); ++Index)
+            {
+                if (Values[Index].IsEmpty() || Values[Index] == DoneValues[Index])
+                {
+                    continue;
+                }
+                DoneValues[Index] = Values[Index];
+                FBitReader ValueReader = Values[Index].MakeReader();
+                Properties[Index].ApplyWireValue(*Objects[ObjectIndex].Object, ValueReader);
+            }
+        }
+    }
+}
+
+void FNetSnapshotReceiver::DestroyReplicatedActors()
+{
+    for (const auto& [NetId, ActorState] : Applied)
+    {
+        if (AActor* Actor = Registry.FindActor(NetId))
+        {
+            Actor->Destroy();
+        }
+        Registry.Remove(NetId);
+    }
+    Applied.clear();
+    Received.clear();
+    UnresolvedLinks.clear();
+}

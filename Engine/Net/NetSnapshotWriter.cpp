@@ -1,0 +1,183 @@
+// The server's side of a snapshot: relevance, per-connection capture with conditions, and delta entries.
+#include "Net/NetSnapshotWriter.h"
+
+#include "Net/NetActorRegistry.h"
+#include "Net/NetReplicationLayout.h"
+#include "World/Controller.h"
+#include "World/Pawn.h"
+#include "World/PlayerController.h"
+#include "World/PlayerState.h"
+
+namespace
+{
+bool IsSentTo(ELifetimeCondition Condition, bool bOwner, bool bInitial)
+{
+    switch (Condition)
+    {
+    case COND_None:
+        return true;
+    case COND_OwnerOnly:
+        return bOwner;
+    case COND_SkipOwner:
+        return !bOwner;
+    case COND_InitialOnly:
+        return bInitial;
+    }
+    return false;
+}
+
+template <typename Message>
+FNetBits CaptureMessage(Message Value)
+{
+    FBitWriter Writer(MaxNetPacketBytes);
+    Value.Serialize(Writer);
+    return FNetBits::FromWriter(Writer);
+}
+
+void WriteEntryKind(FBitWriter& Writer, ENetActorEntry Kind)
+{
+    SerializeRangedInt(Writer, reinterpret_cast<uint8&>(Kind), 0, 2);
+}
+}
+
+bool IsOwnedByConnection(const AActor& Actor, const APlayerController* Viewer)
+{
+    return Viewer != nullptr && Actor.GetNetOwner() == Viewer;
+}
+
+bool IsNetRelevantFor(const AActor& Actor, const APlayerController* Viewer)
+{
+    if (!Actor.GetIsReplicated() || Actor.IsActorBeingDestroyed())
+    {
+        return false;
+    }
+    return Cast<const APlayerController>(&Actor) == nullptr || &Actor == Viewer;
+}
+
+void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayerController* Viewer,
+                       const FNetActorState* Baseline, FNetActorState& OutState)
+{
+    const bool bOwner = IsOwnedByConnection(Actor, Viewer);
+    OutState.ClassName = Actor.GetClass()->GetName();
+
+    FNetActorMovement Movement;
+    Movement.Location = Actor.GetActorLocation();
+    Movement.Rotation = Actor.GetActorRotation();
+    OutState.Movement = CaptureMessage(Movement);
+
+    FNetActorLinks Links;
+    Links.OwnerId = Actor.GetOwner() != nullptr ? Registry.GetOrAssign(*Actor.GetOwner()) : 0;
+    if (const AController* Controller = Cast<AController>(&Actor))
+    {
+        Links.PawnId = Controller->GetPawn() != nullptr ? Registry.GetOrAssign(*Controller->GetPawn()) : 0;
+        Links.PlayerStateId =
+            Controller->GetPlayerState() != nullptr ? Registry.GetOrAssign(*Controller->GetPlayerState()) : 0;
+    }
+    // The connection controls its own player controller and the pawn that controller possesses.
+    const APawn* Pawn = Cast<APawn>(&Actor);
+    Links.bAutonomous = Viewer != nullptr && (&Actor == Viewer || (Pawn != nullptr && Pawn->GetController() == Viewer));
+    OutState.Links = CaptureMessage(Links);
+
+    TArray<FNetReplicatedObject> Objects;
+    GatherReplicatedObjects(Actor, Objects);
+    OutState.Properties.Reset();
+    OutState.Properties.AddDefaulted(Objects.Num());
+    for (int32 ObjectIndex = 0; ObjectIndex < Objects.Num(); ++ObjectIndex)
+    {
+        const TArray<FLifetimeProperty>& Properties = *Objects[ObjectIndex].Properties;
+        TArray<FNetBits>& Values = OutState.Properties[ObjectIndex];
+        Values.AddDefaulted(Properties.Num());
+        for (int32 Index = 0; Index < Properties.Num(); ++Index)
+        {
+            const FLifetimeProperty& Property = Properties[Index];
+            if (Property.Condition == COND_InitialOnly && Baseline != nullptr)
+            {
+                const bool bHasBaseline = Baseline->Properties.IsValidIndex(ObjectIndex) &&
+                                          Baseline->Properties[ObjectIndex].IsValidIndex(Index);
+                if (bHasBaseline)
+                {
+                    Values[Index] = Baseline->Properties[ObjectIndex][Index];
+                }
+                continue;
+            }
+            if (!IsSentTo(Property.Condition, bOwner, Baseline == nullptr))
+            {
+                continue;
+            }
+            FBitWriter Writer(MaxNetPacketBytes);
+            if (Property.WriteValue(*Objects[ObjectIndex].Object, Writer))
+            {
+                Values[Index] = FNetBits::FromWriter(Writer);
+            }
+        }
+    }
+}
+
+bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Current, const FNetActorState* Baseline)
+{
+    const bool bNew = Baseline == nullptr || Baseline->ClassName != Current.ClassName ||
+                      Baseline->Properties.Num() != Current.Properties.Num();
+    auto Changed = [bNew](const FNetBits& Now, const FNetBits* Before) {
+        return !Now.IsEmpty() && (bNew || Before == nullptr || !(Now == *Before));
+    };
+
+    bool bAnyChange = bNew || Changed(Current.Movement, &Baseline->Movement) || Changed(Current.Links, &Baseline->Links);
+    for (int32 ObjectIndex = 0; !bAnyChange && ObjectIndex < Current.Properties.Num(); ++ObjectIndex)
+    {
+        for (int32 Index = 0; !bAnyChange && Index < Current.Properties[ObjectIndex].Num(); ++Index)
+        {
+            const TArray<FNetBits>& Before = Baseline->Properties[ObjectIndex];
+            bAnyChange = Changed(Current.Properties[ObjectIndex][Index],
+                                 Before.IsValidIndex(Index) ? &Before[Index] : nullptr);
+        }
+    }
+    if (!bAnyChange)
+    {
+        return false;
+    }
+
+    SerializeNetId(Writer, NetId);
+    WriteEntryKind(Writer, bNew ? ENetActorEntry::New : ENetActorEntry::Changed);
+    if (bNew)
+    {
+        FString ClassName = Current.ClassName;
+        SerializeString(Writer, ClassName, MaxNetClassNameBytes);
+    }
+    // Links come before the place: a new actor's roles depend on them.
+    for (const auto& [Now, Before] : {std::pair(&Current.Links, bNew ? nullptr : &Baseline->Links),
+                                      std::pair(&Current.Movement, bNew ? nullptr : &Baseline->Movement)})
+    {
+        bool bSend = Changed(*Now, Before);
+        SerializeBool(Writer, bSend);
+        if (bSend)
+        {
+            Now->WriteTo(Writer);
+        }
+    }
+    int32 NumObjects = Current.Properties.Num();
+    SerializeRangedInt(Writer, NumObjects, 0, MaxNetObjectsPerActor);
+    for (int32 ObjectIndex = 0; ObjectIndex < NumObjects; ++ObjectIndex)
+    {
+        const TArray<FNetBits>& Values = Current.Properties[ObjectIndex];
+        const TArray<FNetBits>* Before = bNew ? nullptr : &Baseline->Properties[ObjectIndex];
+        int32 NumProperties = Values.Num();
+        SerializeRangedInt(Writer, NumProperties, 0, MaxNetPropertiesPerObject);
+        for (int32 Index = 0; Index < NumProperties; ++Index)
+        {
+            const FNetBits* Previous = Before != nullptr && Before->IsValidIndex(Index) ? &(*Before)[Index] : nullptr;
+            bool bSend = Changed(Values[Index], Previous);
+            SerializeBool(Writer, bSend);
+            if (bSend)
+            {
+                Values[Index].WriteTo(Writer);
+            }
+        }
+    }
+    return Writer.IsOk();
+}
+
+void WriteGoneEntry(FBitWriter& Writer, uint32 NetId)
+{
+    SerializeNetId(Writer, NetId);
+    WriteEntryKind(Writer, ENetActorEntry::Gone);
+}

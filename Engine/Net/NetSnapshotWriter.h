@@ -1,0 +1,24 @@
+// The server's side of a snapshot: what one connection may see of an actor, and its entry against a baseline.
+#pragma once
+
+#include "Net/NetActorState.h"
+
+class AActor;
+class APlayerController;
+class FNetActorRegistry;
+
+// Whether Actor replicates to the connection whose player controller is Viewer: every replicated actor that is
+// not being destroyed, except other connections' player controllers.
+bool IsNetRelevantFor(const AActor& Actor, const APlayerController* Viewer);
+// True when Viewer's connection owns Actor: the owner chain ends at Viewer.
+bool IsOwnedByConnection(const AActor& Actor, const APlayerController* Viewer);
+
+// Captures Actor as Viewer's connection receives it. Baseline is the actor in the snapshot the connection last
+// acknowledged (null when it has none): initial-only properties keep their baseline bits.
+void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayerController* Viewer,
+                       const FNetActorState* Baseline, FNetActorState& OutState);
+
+// Writes the entry of Current against Baseline (null: the actor is new to the connection). False, with nothing
+// written, when nothing changed.
+bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Current, const FNetActorState* Baseline);
+void WriteGoneEntry(FBitWriter& Writer, uint32 NetId);

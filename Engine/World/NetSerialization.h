@@ -1,0 +1,333 @@
+// The wire form of values: ranged integers, finite floats, bounded strings and quantised vectors, each one
+// serialise routine for writing, reading and measuring (Core/BitStream.h).
+#pragma once
+
+#include "Core/Array.h"
+#include "Core/BitStream.h"
+#include "Core/CoreTypes.h"
+#include "Core/MathUtility.h"
+#include "Core/Name.h"
+#include "Core/Rotator.h"
+#include "Core/String.h"
+#include "Core/Vector.h"
+#include "World/NetQuantize.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <type_traits>
+
+namespace NetSerialization
+{
+// Bits that hold every value of 0..Span.
+constexpr int32 BitsForSpan(uint32 Span)
+{
+    return Span == 0 ? 1 : 32 - std::countl_zero(Span);
+}
+
+// The longest string a value may carry (a map name, a class name, a remote-call text argument).
+inline constexpr int32 MaxStringBytes = 256;
+// FVector_NetQuantize keeps whole centimetres within +-2^23 cm (84 km) on each axis.
+inline constexpr int32 QuantizedLocationBits = 24;
+// FVector_NetQuantizeNormal keeps each component in [-1, 1] to 16 bits.
+inline constexpr int32 QuantizedNormalBits = 16;
+}
+
+// An integer in [Min, Max]: a reader refuses a value outside it, a writer clamps into it.
+template <typename Stream, typename IntType>
+bool SerializeRangedInt(Stream& S, IntType& Value, int64 Min, int64 Max)
+{
+    static_assert(std::is_integral_v<IntType>);
+    const uint32 Span = static_cast<uint32>(Max - Min);
+    const int32 Bits = NetSerialization::BitsForSpan(Span);
+    uint32 Offset = 0;
+    if constexpr (Stream::bIsWriting)
+    {
+        const int64 Clamped = std::clamp<int64>(static_cast<int64>(Value), Min, Max);
+        Offset = static_cast<uint32>(Clamped - Min);
+    }
+    if (!S.SerializeBits(Offset, Bits))
+    {
+        return false;
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        if (Offset > Span)
+        {
+            return S.Fail();
+        }
+        Value = static_cast<IntType>(Min + static_cast<int64>(Offset));
+    }
+    return true;
+}
+
+template <typename Stream>
+bool SerializeBool(Stream& S, bool& Value)
+{
+    uint32 Bit = Value ? 1u : 0u;
+    if (!S.SerializeBits(Bit, 1))
+    {
+        return false;
+    }
+    Value = Bit != 0;
+    return true;
+}
+
+// A float as its 32 bits; a reader refuses NaN and infinities, a writer sends them as 0.
+template <typename Stream>
+bool SerializeFloat(Stream& S, float& Value)
+{
+    uint32 Bits = 0;
+    if constexpr (Stream::bIsWriting)
+    {
+        Bits = std::bit_cast<uint32>(std::isfinite(Value) ? Value : 0.0f);
+    }
+    if (!S.SerializeBits(Bits, 32))
+    {
+        return false;
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        const float Read = std::bit_cast<float>(Bits);
+        if (!std::isfinite(Read))
+        {
+            return S.Fail();
+        }
+        Value = Read;
+    }
+    return true;
+}
+
+// A double as its 64 bits, checked finite like a float.
+template <typename Stream>
+bool SerializeDouble(Stream& S, double& Value)
+{
+    uint64 Bits = 0;
+    if constexpr (Stream::bIsWriting)
+    {
+        Bits = std::bit_cast<uint64>(std::isfinite(Value) ? Value : 0.0);
+    }
+    uint32 Low = static_cast<uint32>(Bits);
+    uint32 High = static_cast<uint32>(Bits >> 32);
+    if (!S.SerializeBits(Low, 32) || !S.SerializeBits(High, 32))
+    {
+        return false;
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        const double Read = std::bit_cast<double>((static_cast<uint64>(High) << 32) | Low);
+        if (!std::isfinite(Read))
+        {
+            return S.Fail();
+        }
+        Value = Read;
+    }
+    return true;
+}
+
+// A value in [Min, Max] kept to Bits bits: a reader gets a value in the range, a writer clamps (0 for NaN).
+template <typename Stream>
+bool SerializeQuantizedDouble(Stream& S, double& Value, double Min, double Max, int32 Bits)
+{
+    const uint32 Steps = Bits >= 32 ? 0xffffffffu : (1u << Bits) - 1u;
+    uint32 Step = 0;
+    if constexpr (Stream::bIsWriting)
+    {
+        const double Clamped = std::isfinite(Value) ? std::clamp(Value, Min, Max) : std::clamp(0.0, Min, Max);
+        Step = static_cast<uint32>(std::lround((Clamped - Min) / (Max - Min) * Steps));
+    }
+    if (!S.SerializeBits(Step, Bits))
+    {
+        return false;
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        Value = Min + (Max - Min) * static_cast<double>(Step) / Steps;
+    }
+    return true;
+}
+
+// UTF-8 text of at most MaxBytes bytes, without NUL bytes.
+template <typename Stream>
+bool SerializeString(Stream& S, FString& Value, int32 MaxBytes = NetSerialization::MaxStringBytes)
+{
+    int32 Length = 0;
+    if constexpr (Stream::bIsWriting)
+    {
+        Length = std::min(Value.Len(), MaxBytes);
+    }
+    if (!SerializeRangedInt(S, Length, 0, MaxBytes))
+    {
+        return false;
+    }
+    std::string Text(static_cast<size_t>(Length), '\0');
+    for (int32 Index = 0; Index < Length; ++Index)
+    {
+        uint32 Byte = 0;
+        if constexpr (Stream::bIsWriting)
+        {
+            Byte = static_cast<unsigned char>((*Value)[Index]);
+        }
+        if (!S.SerializeBits(Byte, 8))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
+            if (Byte == 0)
+            {
+                return S.Fail();
+            }
+            Text[static_cast<size_t>(Index)] = static_cast<char>(Byte);
+        }
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        Value = FString(Text.c_str());
+    }
+    return true;
+}
+
+// ---- NetSerialize: the wire form of each type a replicated property or a remote-call argument may have. A type
+// without one does not compile into a binding.
+
+template <typename Stream>
+bool NetSerialize(Stream& S, bool& Value)
+{
+    return SerializeBool(S, Value);
+}
+
+template <typename Stream, typename IntType>
+    requires(std::is_integral_v<IntType> && !std::is_same_v<IntType, bool> && sizeof(IntType) <= 4)
+bool NetSerialize(Stream& S, IntType& Value)
+{
+    return SerializeRangedInt(S, Value, static_cast<int64>(std::numeric_limits<IntType>::min()),
+                              static_cast<int64>(std::numeric_limits<IntType>::max()));
+}
+
+template <typename Stream, typename EnumType>
+    requires std::is_enum_v<EnumType>
+bool NetSerialize(Stream& S, EnumType& Value)
+{
+    using FUnderlying = std::underlying_type_t<EnumType>;
+    FUnderlying Raw = static_cast<FUnderlying>(Value);
+    if (!NetSerialize(S, Raw))
+    {
+        return false;
+    }
+    Value = static_cast<EnumType>(Raw);
+    return true;
+}
+
+template <typename Stream>
+bool NetSerialize(Stream& S, float& Value)
+{
+    return SerializeFloat(S, Value);
+}
+
+template <typename Stream>
+bool NetSerialize(Stream& S, double& Value)
+{
+    return SerializeDouble(S, Value);
+}
+
+template <typename Stream>
+bool NetSerialize(Stream& S, FString& Value)
+{
+    return SerializeString(S, Value);
+}
+
+template <typename Stream>
+bool NetSerialize(Stream& S, FName& Value)
+{
+    FString Text = Value.ToString();
+    if (!SerializeString(S, Text))
+    {
+        return false;
+    }
+    Value = FName(Text);
+    return true;
+}
+
+// Full vectors and rotators travel as finite doubles.
+template <typename Stream>
+bool NetSerialize(Stream& S, FVector& Value)
+{
+    return SerializeDouble(S, Value.X) && SerializeDouble(S, Value.Y) && SerializeDouble(S, Value.Z);
+}
+
+template <typename Stream>
+bool NetSerialize(Stream& S, FRotator& Value)
+{
+    return SerializeDouble(S, Value.Pitch) && SerializeDouble(S, Value.Yaw) && SerializeDouble(S, Value.Roll);
+}
+
+// Whole centimetres.
+template <typename Stream>
+bool NetSerialize(Stream& S, FVector_NetQuantize& Value)
+{
+    constexpr int64 Limit = (int64{1} << (NetSerialization::QuantizedLocationBits - 1)) - 1;
+    double* Axes[3] = {&Value.X, &Value.Y, &Value.Z};
+    for (double* Axis : Axes)
+    {
+        int32 Centimetres = 0;
+        if constexpr (Stream::bIsWriting)
+        {
+            Centimetres = std::isfinite(*Axis)
+                              ? static_cast<int32>(std::clamp<double>(std::round(*Axis), -Limit, Limit))
+                              : 0;
+        }
+        if (!SerializeRangedInt(S, Centimetres, -Limit, Limit))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
+            *Axis = Centimetres;
+        }
+    }
+    return true;
+}
+
+template <typename Stream>
+bool NetSerialize(Stream& S, FVector_NetQuantizeNormal& Value)
+{
+    return SerializeQuantizedDouble(S, Value.X, -1.0, 1.0, NetSerialization::QuantizedNormalBits) &&
+           SerializeQuantizedDouble(S, Value.Y, -1.0, 1.0, NetSerialization::QuantizedNormalBits) &&
+           SerializeQuantizedDouble(S, Value.Z, -1.0, 1.0, NetSerialization::QuantizedNormalBits);
+}
+
+// Arrays of at most MaxArrayElements values.
+namespace NetSerialization
+{
+inline constexpr int32 MaxArrayElements = 256;
+}
+
+template <typename Stream, typename ElementType>
+bool NetSerialize(Stream& S, TArray<ElementType>& Values)
+{
+    int32 Count = Values.Num();
+    if constexpr (Stream::bIsWriting)
+    {
+        Count = std::min(Count, NetSerialization::MaxArrayElements);
+    }
+    if (!SerializeRangedInt(S, Count, 0, NetSerialization::MaxArrayElements))
+    {
+        return false;
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        Values.Reset();
+        Values.AddDefaulted(Count);
+    }
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        if (!NetSerialize(S, Values[Index]))
+        {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,61 @@
+// The console's typed lines: splitting at ';', the name and its arguments, quotes, and the number rules of its
+// variables. A console of the target's own holds two variables and a command, so no game command runs.
+#include "FuzzSupport.h"
+
+#include "Console/ConsoleArgs.h"
+#include "Console/ConsoleManager.h"
+
+#include <cmath>
+
+namespace
+{
+class FDiscardOutput final : public FOutputDevice
+{
+public:
+    void Serialize(const char*, ELogVerbosity::Type, const char*) override {}
+};
+
+void RequireArgumentsAreUnquoted(const TArray<FString>& Args)
+{
+    for (const FString& Arg : Args)
+    {
+        FUZZ_REQUIRE(!Arg.Contains("\""));
+    }
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    const FString Line = FuzzInputText(Data, Size);
+
+    // The number rules: every text reads as a finite number, and a value printed reads back as itself.
+    const double Real = ConsoleArgToReal(Line);
+    FUZZ_REQUIRE(std::isfinite(Real));
+    const int32 Whole = ConsoleArgToWhole(Line);
+    FUZZ_REQUIRE(ConsoleArgToWhole(FString::FromInt(Whole)) == Whole);
+    RequireArgumentsAreUnquoted(SplitConsoleArguments(Line));
+
+    IConsoleManager Console;
+    IConsoleVariable* WholeVariable = Console.RegisterConsoleVariable("fuzz.Whole", 0, "A whole number");
+    IConsoleVariable* RealVariable = Console.RegisterConsoleVariable("fuzz.Real", 0.0f, "A real number");
+    int32 CommandRuns = 0;
+    Console.RegisterConsoleCommand("fuzz.Args", "Takes any arguments",
+                                   FConsoleCommandWithArgsDelegate::CreateLambda([&CommandRuns](const TArray<FString>& Args) {
+                                       RequireArgumentsAreUnquoted(Args);
+                                       ++CommandRuns;
+                                   }));
+    FDiscardOutput Output;
+    Console.Exec(Line, nullptr, Output);
+
+    FUZZ_REQUIRE(CommandRuns <= Line.Len());
+    FUZZ_REQUIRE(std::isfinite(RealVariable->GetFloat()));
+    for (IConsoleVariable* Variable : {WholeVariable, RealVariable})
+    {
+        const int32 AsInt = Variable->GetInt();
+        const FString Printed = Variable->GetString();
+        Variable->Set(Printed);
+        FUZZ_REQUIRE(Variable->GetString().ToStdString() == Printed.ToStdString());
+        FUZZ_REQUIRE(Variable->GetInt() == AsInt);
+    }
+    return 0;
+}

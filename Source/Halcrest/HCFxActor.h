@@ -1,0 +1,46 @@
+// AHCFxActor: one spawned code effect, its particles simulated each frame and drawn as instances of one quad.
+#pragma once
+
+#include "Core/Array.h"
+#include "Core/Transform.h"
+#include "HCCodeFx.h"
+#include "Object/ObjectPtr.h"
+#include "World/Actor.h"
+
+class UInstancedStaticMeshComponent;
+
+// Each particle is one instance of the plane mesh with four custom floats (red, green, blue, alpha). The actor
+// destroys itself on the first tick on which no particle is alive or waiting to be born.
+UCLASS()
+class AHCFxActor : public AActor
+{
+    GENERATED_BODY(AHCFxActor, AActor)
+
+public:
+    AHCFxActor();
+
+    // Builds the particles and their instances; called once, right after the spawn.
+    void InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn, int32 Seed, float SpaceScale,
+                    float TimeScale);
+
+    void Tick(float DeltaSeconds) override;
+    void EndPlay(EEndPlayReason::Type EndPlayReason) override;
+
+    UInstancedStaticMeshComponent* GetMesh() const { return Mesh.Get(); }
+    const TArray<CodeFxLayer>& GetLayers() const { return Layers; }
+    const TArray<CodeFxParticle>& GetParticles() const { return Particles; }
+
+private:
+    // Where the quads face: local player 0's camera, else a point 150 cm above the actor.
+    FVector GetViewPoint() const;
+    // Advances one particle by Dt and writes its instance transform and colour; true while it is live.
+    bool StepParticle(int32 Index, float Dt, const FVector& ViewPoint, FTransform& OutTransform);
+
+    UPROPERTY(Instanced)
+    TObjectPtr<UInstancedStaticMeshComponent> Mesh;
+    TArray<CodeFxLayer> Layers;
+    TArray<CodeFxParticle> Particles;
+    FVector Direction = FVector(0.0, 0.0, 1.0);
+    // How many particles this actor added to the program-wide count.
+    int32 LiveShare = 0;
+};

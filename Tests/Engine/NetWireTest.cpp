@@ -1,0 +1,245 @@
+// The wire: bit streams, ranged and checked values, and golden bytes that pin the snapshot format.
+#include "Net/NetActorState.h"
+#include "Net/NetProtocol.h"
+#include "Net/NetSnapshotWriter.h"
+#include "World/NetSerialization.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace
+{
+std::string Hex(const TArray<uint8>& Bytes)
+{
+    static const char Digits[] = "0123456789abcdef";
+    std::string Text;
+    for (const uint8 Byte : Bytes)
+    {
+        Text += Digits[Byte >> 4];
+        Text += Digits[Byte & 15];
+    }
+    return Text;
+}
+
+template <typename Function>
+bool ReadsFrom(const TArray<uint8>& Bytes, Function&& Read)
+{
+    FBitReader Reader(Bytes.GetData(), Bytes.Num());
+    return Read(Reader) && Reader.IsOk();
+}
+}
+
+TEST(NetWire, BitsRoundTripInOrderAtEveryWidth)
+{
+    const struct
+    {
+        uint32 Value;
+        int32 Bits;
+    } Cases[] = {{1, 1}, {0, 1}, {5, 3}, {0x7f, 7}, {0xabc, 12}, {0x12345, 17}, {0xffffffffu, 32}, {0, 32}};
+    FBitWriter Writer;
+    for (const auto& Case : Cases)
+    {
+        uint32 Value = Case.Value;
+        ASSERT_TRUE(Writer.SerializeBits(Value, Case.Bits));
+    }
+    const TArray<uint8> Bytes = Writer.GetBytes();
+    FBitReader Reader(Bytes.GetData(), Bytes.Num());
+    for (const auto& Case : Cases)
+    {
+        uint32 Value = 0;
+        ASSERT_TRUE(Reader.SerializeBits(Value, Case.Bits));
+        EXPECT_EQ(Value, Case.Value) << Case.Bits << " bits";
+    }
+    EXPECT_TRUE(Reader.IsAtEnd());
+}
+
+TEST(NetWire, AReaderPastItsEndFailsAndStaysFailed)
+{
+    const uint8 Data[2] = {0xff, 0x01};
+    FBitReader Reader(Data, 2);
+    uint32 Value = 0;
+    EXPECT_TRUE(Reader.SerializeBits(Value, 12));
+    EXPECT_FALSE(Reader.SerializeBits(Value, 5));
+    EXPECT_EQ(Value, 0u);
+    EXPECT_FALSE(Reader.SerializeBits(Value, 1)) << "a failed reader never reads again";
+    EXPECT_FALSE(Reader.IsOk());
+}
+
+TEST(NetWire, AWriterRefusesToGrowPastItsLimit)
+{
+    FBitWriter Writer(2);
+    uint32 Value = 0xffff;
+    EXPECT_TRUE(Writer.SerializeBits(Value, 16));
+    EXPECT_FALSE(Writer.SerializeBits(Value, 1));
+    EXPECT_FALSE(Writer.IsOk());
+}
+
+TEST(NetWire, AlignmentPaddingMustBeZero)
+{
+    const uint8 Clean[1] = {0x01};
+    const uint8 Dirty[1] = {0x81};
+    for (const auto& [Data, bExpected] : {std::pair(Clean, true), std::pair(Dirty, false)})
+    {
+        FBitReader Reader(Data, 1);
+        bool Bit = false;
+        EXPECT_TRUE(SerializeBool(Reader, Bit));
+        EXPECT_EQ(Reader.Align(), bExpected);
+    }
+}
+
+TEST(NetWire, RangedIntegersUseTheirRangeAndRefuseWhatLiesOutside)
+{
+    const struct
+    {
+        int64 Min;
+        int64 Max;
+        int32 ExpectedBits;
+    } Ranges[] = {{0, 1, 1}, {0, 5, 3}, {-1, 63, 7}, {-100, 100, 8}, {0, 1023, 10}};
+    for (const auto& Range : Ranges)
+    {
+        FBitMeasurer Measurer;
+        int32 Value = static_cast<int32>(Range.Max);
+        SerializeRangedInt(Measurer, Value, Range.Min, Range.Max);
+        EXPECT_EQ(Measurer.GetNumBits(), Range.ExpectedBits) << Range.Min << ".." << Range.Max;
+
+        FBitWriter Writer;
+        int32 Written = static_cast<int32>(Range.Min);
+        ASSERT_TRUE(SerializeRangedInt(Writer, Written, Range.Min, Range.Max));
+        int32 Read = 12345;
+        EXPECT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) {
+            return SerializeRangedInt(Reader, Read, Range.Min, Range.Max);
+        }));
+        EXPECT_EQ(Read, Range.Min);
+    }
+    // 0..5 takes 3 bits; 6 and 7 fit in them but are out of range.
+    for (const uint8 Raw : {uint8{6}, uint8{7}})
+    {
+        const TArray<uint8> Bytes{Raw};
+        int32 Value = 0;
+        EXPECT_FALSE(ReadsFrom(Bytes, [&](FBitReader& Reader) { return SerializeRangedInt(Reader, Value, 0, 5); }));
+    }
+}
+
+TEST(NetWire, FloatsThatAreNotFiniteDoNotRead)
+{
+    for (const float Bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity()})
+    {
+        const uint32 Bits = std::bit_cast<uint32>(Bad);
+        const TArray<uint8> Bytes{static_cast<uint8>(Bits), static_cast<uint8>(Bits >> 8),
+                                  static_cast<uint8>(Bits >> 16), static_cast<uint8>(Bits >> 24)};
+        float Value = 1.0f;
+        EXPECT_FALSE(ReadsFrom(Bytes, [&](FBitReader& Reader) { return SerializeFloat(Reader, Value); }));
+        // A writer never puts one on the wire.
+        FBitWriter Writer;
+        float ToWrite = Bad;
+        ASSERT_TRUE(SerializeFloat(Writer, ToWrite));
+        float Read = 1.0f;
+        EXPECT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) { return SerializeFloat(Reader, Read); }));
+        EXPECT_EQ(Read, 0.0f);
+    }
+}
+
+TEST(NetWire, StringsAreBoundedAndHoldNoNulBytes)
+{
+    // A length of 20 in the 5 bits that a limit of 16 reads its length in.
+    FBitWriter TooLong;
+    uint32 Length20 = 20;
+    TooLong.SerializeBits(Length20, 5);
+    FString Read;
+    EXPECT_FALSE(ReadsFrom(TooLong.GetBytes(), [&](FBitReader& Reader) { return SerializeString(Reader, Read, 16); }))
+        << "a length over the reader's limit";
+    // A writer cuts what is too long.
+    FBitWriter Writer;
+    FString Long(std::string(40, 'x').c_str());
+    ASSERT_TRUE(SerializeString(Writer, Long, 16));
+    ASSERT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) { return SerializeString(Reader, Read, 16); }));
+    EXPECT_EQ(Read.Len(), 16);
+
+    // Length 2 in 7 bits (limit 64), then 'a' and a NUL.
+    FBitWriter WithNul;
+    int32 Length = 2;
+    SerializeRangedInt(WithNul, Length, 0, 64);
+    uint32 A = 'a';
+    uint32 Nul = 0;
+    WithNul.SerializeBits(A, 8);
+    WithNul.SerializeBits(Nul, 8);
+    EXPECT_FALSE(ReadsFrom(WithNul.GetBytes(), [&](FBitReader& Reader) { return SerializeString(Reader, Read, 64); }));
+}
+
+TEST(NetWire, QuantisedVectorsKeepWholeCentimetresAndUnitNormals)
+{
+    FVector_NetQuantize Location(100.4, -250.6, 1e9);
+    FVector_NetQuantizeNormal Normal(0.6, -0.8, 0.0);
+    FBitWriter Writer;
+    ASSERT_TRUE(NetSerialize(Writer, Location));
+    ASSERT_TRUE(NetSerialize(Writer, Normal));
+    FVector_NetQuantize ReadLocation;
+    FVector_NetQuantizeNormal ReadNormal;
+    ASSERT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) {
+        return NetSerialize(Reader, ReadLocation) && NetSerialize(Reader, ReadNormal);
+    }));
+    EXPECT_EQ(ReadLocation.X, 100.0);
+    EXPECT_EQ(ReadLocation.Y, -251.0);
+    EXPECT_EQ(ReadLocation.Z, (1 << 23) - 1) << "clamped to the wire's range";
+    EXPECT_NEAR(ReadNormal.X, 0.6, 1e-4);
+    EXPECT_NEAR(ReadNormal.Y, -0.8, 1e-4);
+    EXPECT_NEAR(ReadNormal.Z, 0.0, 1e-4);
+}
+
+TEST(NetWire, ArraysLongerThanTheLimitDoNotRead)
+{
+    // The count field's bits can hold more than the limit; such a count does not read.
+    TArray<int32> Read;
+    FBitWriter TooMany;
+    uint32 Raw = NetSerialization::MaxArrayElements + 1;
+    TooMany.SerializeBits(Raw, NetSerialization::BitsForSpan(NetSerialization::MaxArrayElements));
+    EXPECT_FALSE(ReadsFrom(TooMany.GetBytes(), [&](FBitReader& Reader) { return NetSerialize(Reader, Read); }));
+}
+
+// The bytes of one snapshot with one new actor, pinned: a change to them is a change of the wire format, which
+// must come with a new protocol version.
+TEST(NetWire, GoldenSnapshotBytes)
+{
+    FNetActorState Actor;
+    Actor.ClassName = "Pawn";
+    FNetActorMovement Movement;
+    Movement.Location = FVector(120.5, -40.0, 92.15);
+    Movement.Rotation = FRotator(0.0, 90.0, 0.0);
+    FNetActorLinks Links;
+    Links.OwnerId = 3;
+    Links.bAutonomous = true;
+    FBitWriter MovementBits;
+    Movement.Serialize(MovementBits);
+    FBitWriter LinkBits;
+    Links.Serialize(LinkBits);
+    Actor.Movement = FNetBits::FromWriter(MovementBits);
+    Actor.Links = FNetBits::FromWriter(LinkBits);
+    int32 Health = 75;
+    FBitWriter HealthBits;
+    NetSerialize(HealthBits, Health);
+    Actor.Properties.SetNum(1);
+    Actor.Properties[0].Add(FNetBits::FromWriter(HealthBits));
+    Actor.Properties[0].Add(FNetBits());
+
+    FNetSnapshotHeader Header;
+    Header.Sequence = 7;
+    Header.Baseline = 0;
+    Header.ServerTimeSeconds = 12.5;
+    Header.EchoClientTimeSeconds = 11.25;
+    Header.EchoHeldSeconds = 0.25f;
+    Header.NumEntries = 1;
+    FBitWriter Writer;
+    ENetMessageType Type = ENetMessageType::Snapshot;
+    ASSERT_TRUE(SerializeMessageType(Writer, Type));
+    ASSERT_TRUE(Header.Serialize(Writer));
+    ASSERT_TRUE(WriteActorEntry(Writer, 42, Actor, nullptr));
+    ASSERT_TRUE(Writer.Align());
+
+    EXPECT_EQ(Hex(Writer.GetBytes()), "3b00000000000000000000000080142000000000004013200000409f00a80000045061776e07000000000000605a0200bef9ff2f"
+              "730080ffbf008001c125000040");
+}

@@ -1,0 +1,37 @@
+# The fuzz targets need clang's libFuzzer, so where clang++ is present this build configures and builds a second
+# one with it in <build>/fuzz (the libraries and Fuzz/ only, instrumented), and ctest runs each target for
+# HALCREST_FUZZ_TEST_RUNS inputs from its seed corpus (Fuzz.<Name>). scripts/fuzz.sh runs them for longer.
+option(HALCREST_FUZZ "Build the fuzz targets with clang and run each briefly as a test" ON)
+set(HALCREST_FUZZ_TEST_RUNS 5000 CACHE STRING "Inputs each fuzz target runs as a test")
+find_program(HALCREST_FUZZ_CXX NAMES clang++ clang++-14)
+if(NOT HALCREST_FUZZ)
+  return()
+endif()
+if(NOT HALCREST_FUZZ_CXX)
+  message(STATUS "clang++ not found: the fuzz targets are not built")
+  return()
+endif()
+
+include(ExternalProject)
+set(HALCREST_FUZZ_BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz)
+ExternalProject_Add(HalcrestFuzzBuild
+  SOURCE_DIR ${PROJECT_SOURCE_DIR}
+  BINARY_DIR ${HALCREST_FUZZ_BINARY_DIR}
+  CMAKE_ARGS
+    -DCMAKE_CXX_COMPILER=${HALCREST_FUZZ_CXX}
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
+    -DHALCREST_FUZZ_BUILD=ON
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target HalcrestFuzzers
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND "")
+
+file(GLOB HALCREST_FUZZ_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Fuzz/*Fuzz.cpp)
+foreach(source ${HALCREST_FUZZ_SOURCES})
+  get_filename_component(name ${source} NAME_WE)
+  string(REGEX REPLACE "Fuzz$" "" reader ${name})
+  add_test(NAME Fuzz.${reader}
+           COMMAND ${CMAKE_COMMAND} -DFUZZER=${HALCREST_FUZZ_BINARY_DIR}/Fuzz/${name}
+                   -DSEEDS=${PROJECT_SOURCE_DIR}/Fuzz/corpus/${reader} -DWORK=${CMAKE_BINARY_DIR}/FuzzRuns/${reader}
+                   -DRUNS=${HALCREST_FUZZ_TEST_RUNS} -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzTarget.cmake)
+endforeach()
