@@ -4,6 +4,7 @@ HALCREST_PACKAGES=(
   cmake ninja-build g++ pkg-config locales
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev
+  libsdl2-dev libopenal-dev libsndfile1-dev
 )
 
 install_missing_packages() {
