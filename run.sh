@@ -3,5 +3,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source ./scripts/prepare.sh
-prepare_build build-release Release >&2
+prepare_build build-release Release -DHALCREST_FUZZ=OFF >&2
 exec ./build-release/bin/halcrest "$@"

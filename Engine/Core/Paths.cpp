@@ -78,6 +78,10 @@ FString FindProjectDir(bool& bOutFellBack)
             }
         }
     }
+    if (IsProjectFolder(HALCREST_CONFIGURED_SOURCE_DIR))
+    {
+        return WithTrailingSlash(FString(HALCREST_CONFIGURED_SOURCE_DIR));
+    }
     bOutFellBack = true;
     return WithTrailingSlash(CurrentFolder());
 }

@@ -8,8 +8,9 @@ class FPaths
 {
 public:
     // The project folder, absolute and ending in '/': the -ProjectDir= value of the command line, else the
-    // nearest folder at or above the executable's that holds both Config/ and Data/ (else the working folder).
-    // Found once, then kept.
+    // nearest folder at or above the executable's that holds both Config/ and Data/, else the source folder that
+    // the build was configured from when it holds them (a build folder outside the checkout), else the working
+    // folder. Found once, then kept.
     static FString ProjectDir();
     static FString ProjectSavedDir() { return ProjectDir() + "Saved/"; }
     static FString ProjectLogDir() { return ProjectSavedDir() + "Logs/"; }

@@ -156,6 +156,7 @@ UObject* FAssetRegistry::LoadAsset(const FString& ObjectPath, EMissing Missing)
     {
         return Known->Get();
     }
+    Loaded.Add(Key, nullptr); // a file that names itself, directly or not, finds nothing while it loads
     UObject* Asset = LoadFile(*File);
     Loaded.Add(Key, Asset);
     return Asset;

@@ -5,13 +5,14 @@
 #include "Object/Casts.h"
 #include "Object/ObjectPtr.h"
 #include "Render/Material.h"
+#include "Render/ShapeGeometry.h"
 #include "Render/StaticMesh.h"
 
 #include <cmath>
 
 namespace
 {
-const char* const DefaultMaterialPath = "/Engine/EngineMaterials/DefaultMaterial.DefaultMaterial";
+const char* const DefaultMaterialPath = DefaultMaterialObjectPath;
 
 // The asset inside a package of its own, both rooted: "/Engine/BasicShapes/Cube.Cube" is the object "Cube" in the
 // package "/Engine/BasicShapes/Cube".
@@ -40,9 +41,11 @@ UObject* MakeSimpleOpaqueMaterial(const FString& ObjectPath)
     return Material;
 }
 
-UObject* MakeBasicShape(const FString& ObjectPath, const FVector& BoxExtent, double SphereRadius)
+UObject* MakeBasicShape(const FString& ObjectPath, FMeshGeometry Geometry, const FVector& BoxExtent,
+                        double SphereRadius)
 {
     UStaticMesh* Mesh = NewRootedAsset<UStaticMesh>(ObjectPath);
+    Mesh->SetGeometry(std::move(Geometry));
     Mesh->SetBounds(FBoxSphereBounds(FVector::ZeroVector, BoxExtent, SphereRadius));
     Mesh->AddMaterialSlot(FName("Material"), Cast<UMaterialInterface>(FindBuiltinAsset(DefaultMaterialPath)));
     return Mesh;
@@ -61,13 +64,21 @@ TArray<FBuiltinAsset>& BuiltinAssets()
         {DefaultMaterialPath, &MakeDefaultMaterial, nullptr},
         {"/Engine/EngineDebugMaterials/M_SimpleOpaque.M_SimpleOpaque", &MakeSimpleOpaqueMaterial, nullptr},
         {"/Engine/BasicShapes/Cube.Cube",
-         [](const FString& Path) { return MakeBasicShape(Path, FVector(50.0), 50.0 * std::sqrt(3.0)); }, nullptr},
+         [](const FString& Path) {
+             return MakeBasicShape(Path, MakeBoxGeometry(FVector(50.0)), FVector(50.0), 50.0 * std::sqrt(3.0));
+         }, nullptr},
         {"/Engine/BasicShapes/Cylinder.Cylinder",
-         [](const FString& Path) { return MakeBasicShape(Path, FVector(50.0), 50.0 * std::sqrt(2.0)); }, nullptr},
+         [](const FString& Path) {
+             return MakeBasicShape(Path, MakeCylinderGeometry(50.0, 50.0, 24), FVector(50.0), 50.0 * std::sqrt(2.0));
+         }, nullptr},
         {"/Engine/BasicShapes/Sphere.Sphere",
-         [](const FString& Path) { return MakeBasicShape(Path, FVector(50.0), 50.0); }, nullptr},
+         [](const FString& Path) {
+             return MakeBasicShape(Path, MakeSphereGeometry(50.0, 12, 24), FVector(50.0), 50.0);
+         }, nullptr},
         {"/Engine/BasicShapes/Plane.Plane",
-         [](const FString& Path) { return MakeBasicShape(Path, FVector(50.0, 50.0, 0.0), 50.0 * std::sqrt(2.0)); },
+         [](const FString& Path) {
+             return MakeBasicShape(Path, MakePlaneGeometry(50.0), FVector(50.0, 50.0, 0.0), 50.0 * std::sqrt(2.0));
+         },
          nullptr},
     };
     return Assets;

@@ -5,6 +5,8 @@
 
 class UObject;
 
+inline constexpr const char* DefaultMaterialObjectPath = "/Engine/EngineMaterials/DefaultMaterial.DefaultMaterial";
+
 // The built-in asset at ObjectPath (compared ignoring case), made and rooted the first time it is asked for and
 // the same object from then on; null when the path names no built-in asset.
 //   /Engine/BasicShapes/{Cube,Cylinder,Sphere,Plane}.<same name>   meshes of 100 cm, centred on their origin (the

@@ -16,7 +16,11 @@ public:
     bool GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const override;
     bool GetScalarParameterValue(FName ParameterName, float& OutValue) const override;
 
+    const FMaterialShading& GetShading() const override { return Shading; }
+    void SetShading(const FMaterialShading& InShading) { Shading = InShading; }
+
 private:
     TMap<FName, FLinearColor> VectorParameters;
     TMap<FName, float> ScalarParameters;
+    FMaterialShading Shading;
 };

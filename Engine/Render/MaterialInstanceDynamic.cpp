@@ -55,3 +55,9 @@ float UMaterialInstanceDynamic::K2_GetScalarParameterValue(FName ParameterName) 
     GetScalarParameterValue(ParameterName, Value);
     return Value;
 }
+
+const FMaterialShading& UMaterialInstanceDynamic::GetShading() const
+{
+    const UMaterialInterface* ParentMaterial = GetParent();
+    return ParentMaterial != nullptr ? ParentMaterial->GetShading() : Super::GetShading();
+}

@@ -23,6 +23,7 @@ public:
     void SetScalarParameterValue(FName ParameterName, float Value);
 
     bool GetVectorParameterValue(FName ParameterName, FLinearColor& OutValue) const override;
+    const FMaterialShading& GetShading() const override;
     bool GetScalarParameterValue(FName ParameterName, float& OutValue) const override;
     // The value as a script reads it: transparent black or 0 for a parameter that neither the instance nor its
     // parents have.

@@ -13,3 +13,13 @@ UMaterialInterface* UStaticMesh::GetMaterial(int32 MaterialIndex) const
     return StaticMaterials.IsValidIndex(MaterialIndex) ? StaticMaterials[MaterialIndex].MaterialInterface.Get()
                                                        : nullptr;
 }
+
+void UStaticMesh::SetGeometry(FMeshGeometry InGeometry)
+{
+    Geometry = std::move(InGeometry);
+    const FBox Box = Geometry.ComputeBoundingBox();
+    if (Box.IsValid)
+    {
+        Bounds = FBoxSphereBounds(Box);
+    }
+}

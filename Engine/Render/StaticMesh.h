@@ -6,6 +6,7 @@
 #include "Core/Name.h"
 #include "Object/Object.h"
 #include "Object/ObjectPtr.h"
+#include "Render/MeshGeometry.h"
 
 class UMaterialInterface;
 
@@ -17,6 +18,7 @@ struct FStaticMaterial
 };
 
 // The asset is filled once by whatever makes it (the built-in shapes, the content loader) and read from then on.
+// Its geometry's sections name its material slots by index.
 class UStaticMesh : public UObject
 {
     GENERATED_BODY(UStaticMesh, UObject)
@@ -32,7 +34,12 @@ public:
     FBoxSphereBounds GetBounds() const { return Bounds; }
     FBox GetBoundingBox() const { return Bounds.GetBox(); }
 
+    // The triangles the renderer draws; also sets the bounds to the geometry's box.
+    void SetGeometry(FMeshGeometry InGeometry);
+    const FMeshGeometry& GetGeometry() const { return Geometry; }
+
 private:
     TArray<FStaticMaterial> StaticMaterials;
     FBoxSphereBounds Bounds;
+    FMeshGeometry Geometry;
 };

@@ -81,8 +81,8 @@ public:
     // A game world context with a rooted game instance (of Class, UGameInstance without one) that has one local
     // player (device 0): what the frame loop plays in.
     FWorldContext& StartGameInstance(TSubclassOf<UGameInstance> Class = nullptr);
-    // Opens an empty map named by URL in Context: the old world ends play (LevelTransition) and goes; the new
-    // world (visible, named after the map) gets its game mode, its actors initialised, the game instance's local
+    // Opens the map named by URL in Context: the old world ends play (LevelTransition) and goes; the new world
+    // (visible, named after the map) gets the map's actors (through the map-loader seam), its game mode, its actors initialised, the game instance's local
     // players logged in, and begins play. False with OutError for a URL without a valid map name, or when called
     // from inside the tick of the world it would replace.
     // NetMode is the new world's: a client world gets no game mode and its players come from the server; a

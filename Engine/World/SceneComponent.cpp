@@ -15,11 +15,32 @@ void USceneComponent::UpdateComponentToWorld()
     ComponentToWorld =
         FTransform(RememberRotator(RelativeRotation), RelativeLocation, RelativeScale3D) * GetParentTransform();
     OnUpdateTransform();
+    UpdateChildTransforms();
+}
+
+void USceneComponent::UpdateChildTransforms()
+{
     for (const TObjectPtr<USceneComponent>& Child : AttachChildren)
     {
         if (USceneComponent* ChildComponent = Child.Get())
         {
             ChildComponent->UpdateComponentToWorld();
+        }
+    }
+}
+
+void USceneComponent::SetVisibility(bool bNewVisibility, bool bPropagateToChildren)
+{
+    bVisible = bNewVisibility;
+    if (!bPropagateToChildren)
+    {
+        return;
+    }
+    for (const TObjectPtr<USceneComponent>& Child : AttachChildren)
+    {
+        if (USceneComponent* ChildComponent = Child.Get())
+        {
+            ChildComponent->SetVisibility(bNewVisibility, true);
         }
     }
 }

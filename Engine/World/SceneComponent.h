@@ -124,6 +124,13 @@ public:
     virtual FTransform GetSocketTransform(FName SocketName, ERelativeTransformSpace TransformSpace = RTS_World) const;
     FVector GetSocketLocation(FName SocketName) const { return GetSocketTransform(SocketName).GetLocation(); }
 
+    // ---- Visibility: whether the renderer draws the component (and, propagated, its children).
+
+    void SetVisibility(bool bNewVisibility, bool bPropagateToChildren = false);
+    bool IsVisible() const { return bVisible; }
+    void SetHiddenInGame(bool bNewHidden) { bHiddenInGame = bNewHidden; }
+    bool IsHiddenInGame() const { return bHiddenInGame; }
+
     // Called by the owner when its actor collision is switched on or off (a component with collision follows it).
     virtual void OnActorEnableCollisionChanged() {}
 
@@ -138,6 +145,9 @@ protected:
     // Called whenever the world transform has changed (by a move, a scale, an attachment or a parent's move), for
     // this component and then for each of its children: where a component with collision moves its body.
     virtual void OnUpdateTransform() {}
+    // Brings the attached children up to date when a place they hang from moved without this component moving
+    // (a skeletal mesh's sockets as its pose plays).
+    void UpdateChildTransforms();
 
     void OnComponentDestroyed() override;
 
@@ -158,6 +168,8 @@ private:
 
     TObjectPtr<USceneComponent> AttachParent;
     FName AttachSocketName;
+    bool bVisible = true;
+    bool bHiddenInGame = false;
     TArray<TObjectPtr<USceneComponent>> AttachChildren;
     EComponentMobility::Type Mobility = EComponentMobility::Movable;
 };

@@ -114,14 +114,15 @@ protected:
     FString SavedCommandLine;
 };
 
-TEST_F(ProjectDirTest, IsTheNearestFolderAboveTheExecutableWithConfigAndData)
+// In a build folder inside the checkout the nearest project folder above the executable is the checkout; a build
+// folder anywhere else finds the checkout it was configured from.
+TEST_F(ProjectDirTest, IsTheNearestFolderAboveTheExecutableElseTheCheckoutItWasConfiguredFrom)
 {
     const FString Dir = FPaths::ProjectDir();
     ASSERT_TRUE(Dir.EndsWith("/"));
     EXPECT_TRUE(FPaths::DirectoryExists(Dir + "Config"));
     EXPECT_TRUE(FPaths::DirectoryExists(Dir + "Data"));
-    const FString Executable(std::filesystem::read_symlink("/proc/self/exe").string());
-    EXPECT_TRUE(Executable.StartsWith(Dir, ESearchCase::CaseSensitive)) << *Executable;
+    EXPECT_STREQ(*Dir, *(FPaths::ConvertRelativePathToFull(HALCREST_CONFIGURED_SOURCE_DIR) + "/"));
     EXPECT_STREQ(*FPaths::ProjectSavedDir(), *(Dir + "Saved/"));
     EXPECT_STREQ(*FPaths::ProjectLogDir(), *(Dir + "Saved/Logs/"));
     EXPECT_STREQ(*FPaths::ProjectContentDir(), *(Dir + "Content/"));
