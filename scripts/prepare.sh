@@ -6,6 +6,7 @@ HALCREST_PACKAGES=(
   libenet-dev
   libpng-dev libtinygltf-dev libstb-dev fonts-dejavu-core
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
+  libopenal-dev libsndfile1-dev
   clang libclang-rt-14-dev
 )
 
