@@ -60,6 +60,30 @@ public:
     // What the move action does: Y along the actor's forward vector, then X along its right vector.
     void ApplyMoveInput(const FVector2D& MoveValue);
 
+    // ---- The talent and inventory screens (at most one open) and the fire button that they hold back
+    bool bTalentScreenOpen = false;
+    // The id of the talent node under the cursor.
+    int32 TalentCursor = 0;
+    bool bInventoryScreenOpen = false;
+    // The instance id of the selected item.
+    int32 InventorySelection = 0;
+
+    void ToggleTalentScreen();
+    void ToggleInventoryScreen();
+    // Sets the flag; opening closes the other screen and puts the cursor on a node (the selection on a row).
+    void SetTalentScreenOpen(bool bOpen);
+    void SetInventoryScreenOpen(bool bOpen);
+    // Steps the cursor or selection as the screen models say, only while that screen is open.
+    void MoveTalentCursor(int32 Dx, int32 Dy);
+    void MoveInventorySelection(int32 Delta);
+    // Enter: a talent rank on the open talent screen, else the selected item on the open inventory screen.
+    void ConfirmSelection();
+    void SpendAtCursor();
+    void RefundAtCursor();
+    // The fire button: pressing fires only while no screen is open; releasing always stops.
+    void OnFirePressed();
+    void OnFireReleased();
+
 protected:
     void BeginPlay() override;
 
@@ -85,6 +109,11 @@ protected:
     TObjectPtr<UStaticMeshComponent> BodyMesh;
 
 private:
+    // Puts the talent cursor on a node of the tree (the first, or 0 without nodes) unless it is on one.
+    void FixTalentCursor();
+    // Puts the selection on a row of the inventory (the first, or 0 without rows) unless it is on one.
+    void FixInventorySelection();
+
     // Gives the weapon the network-test rifle (the "HCNetTest" switch).
     void ApplyNetTestWeapon();
 };
