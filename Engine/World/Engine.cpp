@@ -6,6 +6,7 @@
 #include "World/GameModeBase.h"
 #include "World/Level.h"
 #include "World/LocalPlayer.h"
+#include "World/MapLoader.h"
 #include "World/Ticker.h"
 #include "World/World.h"
 #include "World/WorldLog.h"
@@ -102,6 +103,7 @@ bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError
     UGameInstance* GameInstance = Context.OwningGameInstance.Get();
     World->SetGameInstance(GameInstance);
     World->SetNetMode(NetMode);
+    LoadMapActors(*World, MapName);
     World->SetGameMode(URL);
     World->InitializeActorsForPlay(URL, true);
     if (GameInstance != nullptr && (NetMode == NM_Standalone || NetMode == NM_ListenServer))

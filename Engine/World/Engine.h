@@ -13,6 +13,7 @@
 #include "World/URL.h"
 
 class AGameModeBase;
+class ISoundOutput;
 class UGameInstance;
 class UWorld;
 
@@ -80,8 +81,8 @@ public:
     // A game world context with a rooted game instance (of Class, UGameInstance without one) that has one local
     // player (device 0): what the frame loop plays in.
     FWorldContext& StartGameInstance(TSubclassOf<UGameInstance> Class = nullptr);
-    // Opens an empty map named by URL in Context: the old world ends play (LevelTransition) and goes; the new
-    // world (visible, named after the map) gets its game mode, its actors initialised, the game instance's local
+    // Opens the map named by URL in Context: the old world ends play (LevelTransition) and goes; the new world
+    // (visible, named after the map) gets the map's actors (through the map-loader seam), its game mode, its actors initialised, the game instance's local
     // players logged in, and begins play. False with OutError for a URL without a valid map name, or when called
     // from inside the tick of the world it would replace.
     // NetMode is the new world's: a client world gets no game mode and its players come from the server; a
@@ -91,6 +92,9 @@ public:
     void Tick(float DeltaSeconds);
     // The handlers of one frame phase.
     FOnEngineFramePhase& OnFramePhase(EEngineFramePhase Phase);
+    // Where UGameplayStatics' sound plays go; the Audio module sets it while it runs (null: plays go nowhere).
+    ISoundOutput* GetSoundOutput() const { return SoundOutput; }
+    void SetSoundOutput(ISoundOutput* Output) { SoundOutput = Output; }
     // Ends play in every context's world (Quit), destroys the worlds and contexts and their game instances, and
     // collects.
     void ShutdownWorlds();
@@ -100,6 +104,7 @@ private:
 
     TArray<TUniquePtr<FWorldContext>> WorldContexts;
     FOnEngineFramePhase FramePhaseHandlers[static_cast<int32>(EEngineFramePhase::Count)];
+    ISoundOutput* SoundOutput = nullptr;
 };
 
 #define GEngine (UEngine::Get())
