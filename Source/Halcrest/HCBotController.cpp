@@ -32,6 +32,18 @@ float HealthFraction(const UHCVitalsComponent* Vitals)
 }
 }
 
+FHCWeaponDefinition MakeBotRifleDefinition(float Damage)
+{
+    FHCWeaponDefinition Rifle;
+    Rifle.WeaponId = FName("BotRifle");
+    Rifle.Damage = Damage;
+    Rifle.RecoilKicks = {FVector2D(0.0, 0.0)};
+    Rifle.SpreadBaseDeg = 0.8f;
+    Rifle.SpreadPerShotDeg = 0.1f;
+    Rifle.SpreadMaxDeg = 2.5f;
+    return Rifle;
+}
+
 AHCBotController::AHCBotController()
 {
     PrimaryActorTick.bCanEverTick = true;

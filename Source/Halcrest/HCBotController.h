@@ -4,6 +4,7 @@
 #include "Core/Array.h"
 #include "Core/RandomStream.h"
 #include "Core/Vector.h"
+#include "HCWeaponDefinition.h"
 #include "HalcrestCore/BotScoring.h"
 #include "Object/ObjectPtr.h"
 #include "World/AIController.h"
@@ -109,3 +110,6 @@ private:
     TArray<FHCPerceivedEnemy> Enemies;
     TArray<TWeakObjectPtr<AActor>> Allies;
 };
+
+// "BotRifle", the bots' weapon: the test rifle with Damage per hit, no kick and a little more spread.
+FHCWeaponDefinition MakeBotRifleDefinition(float Damage);

@@ -35,7 +35,7 @@ FHCHudModel BuildHudModel(const AHCPlayerCharacter* Character, const AHCBoss* Bo
         {
             Model.Resource = Abilities->GetResource();
             Model.ResourceMax = Abilities->GetResourceMax();
-            for (int32 Slot = 0; Slot < Abilities->GetAbilityEntries().Num(); ++Slot)
+            for (int32 Slot = 0; Slot < Abilities->GetAbilityCount(); ++Slot)
             {
                 FHCHudAbility Entry;
                 Entry.Name = Abilities->GetAbilityName(Slot);

@@ -32,19 +32,6 @@ constexpr double BossClearLineCm = 600.0;
 constexpr uint8 SystemChannel = 2;
 constexpr float NoticeSeconds = 8.0f;
 
-// The bots' rifle: the test rifle with the session's damage, no kick and a little more spread.
-FHCWeaponDefinition MakeBotRifle(float Damage)
-{
-    FHCWeaponDefinition Rifle;
-    Rifle.WeaponId = FName("BotRifle");
-    Rifle.Damage = Damage;
-    Rifle.RecoilKicks = {FVector2D(0.0, 0.0)};
-    Rifle.SpreadBaseDeg = 0.8f;
-    Rifle.SpreadPerShotDeg = 0.1f;
-    Rifle.SpreadMaxDeg = 2.5f;
-    return Rifle;
-}
-
 bool IsPawnDead(const AHCPlayerCharacter* Pawn)
 {
     const UHCVitalsComponent* Vitals = Pawn != nullptr ? Pawn->GetVitals() : nullptr;
@@ -206,7 +193,7 @@ bool AHCPlaySession::SpawnSquadBot(int32 Index, const FVector& Location, const F
     }
     if (UHCWeaponComponent* Weapon = Bot->GetWeapon())
     {
-        Weapon->Definition = MakeBotRifle(BotDamagePerShot);
+        Weapon->Definition = MakeBotRifleDefinition(BotDamagePerShot);
         Weapon->ApplyDefinition();
     }
     AHCBotController* Controller = World->SpawnActor<AHCBotController>();
