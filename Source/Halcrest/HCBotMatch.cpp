@@ -52,6 +52,32 @@ bool IsBotMatchReportName(const FString& Name)
            !Name.Contains(TEXT("..")) && !Name.Contains(TEXT(":"));
 }
 
+bool ParseBotMatchArguments(const TArray<FString>& Args, FHCBotMatchOptions& OutOptions, FString& OutError)
+{
+    OutOptions = FHCBotMatchOptions();
+    if (Args.Num() > 0)
+    {
+        const float Duration = FCString::Atof(*Args[0]);
+        if (!Args[0].IsNumeric() || !FMath::IsFinite(Duration))
+        {
+            OutError = FString::Printf(TEXT("the duration '%s' is not a number of seconds"), *Args[0]);
+            return false;
+        }
+        OutOptions.DurationSeconds = Duration;
+    }
+    if (Args.Num() > 1 && !Args[1].Equals(TEXT("-"), ESearchCase::IgnoreCase))
+    {
+        if (!IsBotMatchReportName(Args[1]))
+        {
+            OutError = FString::Printf(TEXT("the report '%s' must be a file name under Saved/"), *Args[1]);
+            return false;
+        }
+        OutOptions.ReportName = Args[1];
+    }
+    OutOptions.bQuitWhenDone = !(Args.Num() > 2 && Args[2].Equals(TEXT("keep"), ESearchCase::IgnoreCase));
+    return true;
+}
+
 AHCBotMatch::AHCBotMatch()
 {
     PrimaryActorTick.bCanEverTick = true;
@@ -272,8 +298,8 @@ FString AHCBotMatch::WriteBotMatchReport() const
         const int32 Team = Record < 3 ? 1 : 2;
         const int32 Role = Record % 3;
         const FHCBotRoleStats Stats = ReportedStats(Team, Role);
-        Report += FString::Printf(TEXT("    {\"team\": %d, \"role\": \"%s\", \"kills\": %d, \"deaths\": %d, \"damage\": "
-                                       "%.0f, \"healed\": %.0f, \"revives\": %d, \"distance_cm\": %.0f, "
+        Report += FString::Printf(TEXT("    {\"team\": %d, \"role\": \"%s\", \"kills\": %d, \"deaths\": %d, "
+                                       "\"damage\": %.0f, \"healed\": %.0f, \"revives\": %d, \"distance_cm\": %.0f, "
                                        "\"action_ticks\": {"),
                                   Team, RoleNames[Role], Stats.Kills, Stats.Deaths, Stats.Damage, Stats.Healed,
                                   Stats.Revives, Stats.DistanceCm);

@@ -87,5 +87,18 @@ private:
     bool bFinished = false;
 };
 
-// Whether Name may name the report file: a plain file name, with no separator, no ".." and nothing absolute.
+// What hc.BotMatch asks for: [seconds] [report file name or "-"] ["keep"].
+struct FHCBotMatchOptions
+{
+    float DurationSeconds = 60.0f;
+    // A file name under Saved/; empty writes no file.
+    FString ReportName;
+    bool bQuitWhenDone = true;
+};
+
+// Whether Name may name the report file: a plain file name, with no separator, no ".." and no drive.
 bool IsBotMatchReportName(const FString& Name);
+
+// Reads the command's arguments; false with the reason in OutError for a duration that is not a finite number or
+// a report that is not a plain file name.
+bool ParseBotMatchArguments(const TArray<FString>& Args, FHCBotMatchOptions& OutOptions, FString& OutError);

@@ -14,7 +14,8 @@ double AHCHud::Now() const
 
 void AHCHud::AddDamageNumber(float Damage, const FVector& Location, bool bHit)
 {
-    if (!bHit)
+    // A hit that took nothing (a team mate, a shield-only rule, a zero-damage weapon) is not damage dealt.
+    if (!bHit || Damage <= 0.0f)
     {
         return;
     }

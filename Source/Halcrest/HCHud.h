@@ -57,7 +57,8 @@ public:
     static constexpr double DamageNumberSeconds = 0.8;
 
     // ---- Hits
-    // Records a hit for the damage numbers, the DPS readout and the hit marker; a miss records nothing.
+    // Records a hit for the damage numbers, the DPS readout and the hit marker; a miss or a hit without damage
+    // records nothing.
     void AddDamageNumber(float Damage, const FVector& Location, bool bHit);
     // Damage of the last 5 s divided by 5.
     float GetRecentDps() const;

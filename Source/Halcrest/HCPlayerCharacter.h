@@ -4,6 +4,7 @@
 #include "Abilities/AbilitySystemInterface.h"
 #include "Core/Name.h"
 #include "Core/Vector2D.h"
+#include "Input/InputActionValue.h"
 #include "Movement/Character.h"
 #include "Object/ObjectPtr.h"
 
@@ -17,6 +18,8 @@ class UHCRewindComponent;
 class UHCTalentComponent;
 class UHCVitalsComponent;
 class UHCWeaponComponent;
+class UInputAction;
+class UInputMappingContext;
 class UStaticMeshComponent;
 
 // A character with the sprint-and-slide movement, a first-person camera and a cylinder body coloured by team.
@@ -84,6 +87,15 @@ public:
     void OnFirePressed();
     void OnFireReleased();
 
+    // ---- The human's keyboard and mouse (HCPlayerCharacterInput.cpp)
+    // Set once SetupPlayerInputComponent has bound the handlers to an Enhanced Input component.
+    bool bInputBound = false;
+    // The character's one mapping context (null until the input objects are built).
+    const UInputMappingContext* GetDefaultMapping() const { return DefaultMapping.Get(); }
+    // Builds the input objects and adds the mapping context to the local player that controls the pawn.
+    void PawnClientRestart() override;
+    void SetupPlayerInputComponent(UInputComponent* PlayerInputComponent) override;
+
 protected:
     void BeginPlay() override;
 
@@ -109,6 +121,63 @@ protected:
     TObjectPtr<UStaticMeshComponent> BodyMesh;
 
 private:
+    // Makes the mapping context and the seventeen actions with their keys, once.
+    void BuildInputBindings();
+    UInputAction* MakeInputAction(const TCHAR* Name, EInputActionValueType ValueType);
+    void OnMoveInput(const FInputActionValue& Value);
+    void OnLookInput(const FInputActionValue& Value);
+    void OnTalentMoveInput(const FInputActionValue& Value);
+    void OnInventoryMoveInput(const FInputActionValue& Value);
+    void OnJumpPressed();
+    void OnJumpReleased();
+    void OnSprintPressed();
+    void OnSprintReleased();
+    void OnCrouchPressed();
+    void OnCrouchReleased();
+    void OnReloadPressed();
+    void OnAdsPressed();
+    void OnAdsReleased();
+    void OnAbility1Pressed();
+    void OnAbility2Pressed();
+    void OnAbility3Pressed();
+
+    UPROPERTY(Transient)
+    TObjectPtr<UInputMappingContext> DefaultMapping;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> MoveAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> LookAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> ToggleTalentsAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> TalentMoveAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> ToggleInventoryAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> InventoryMoveAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> ConfirmAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> TalentRefundAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> JumpAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> SprintAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> CrouchAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> FireAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> ReloadAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> AdsAction;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> Ability1Action;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> Ability2Action;
+    UPROPERTY(Transient)
+    TObjectPtr<UInputAction> Ability3Action;
+
     // Puts the talent cursor on a node of the tree (the first, or 0 without nodes) unless it is on one.
     void FixTalentCursor();
     // Puts the selection on a row of the inventory (the first, or 0 without rows) unless it is on one.

@@ -100,7 +100,8 @@ bool FHCPlaySessionTest::RunTest(const FString&)
     TestWorld.Step(24);
     TestFalse(TEXT("the countdown is over"), Session->IsCountingDown());
     TestTrue(TEXT("the fight started when the countdown ended"), Session->IsFightStarted());
-    TestTrue(TEXT("the countdown was called out"), Session->CalloutLog.Contains(TEXT("Squad ready: fight starts in 1")));
+    TestTrue(TEXT("the countdown was called out"),
+             Session->CalloutLog.Contains(TEXT("Squad ready: fight starts in 1")));
     TestTrue(TEXT("the start was called out"), Session->CalloutLog.Contains(TEXT("Fight!")));
 
     const AHCBoss* Boss = DirectorBoss(Session);
@@ -280,7 +281,8 @@ bool FHCPlaySessionRealDamageTest::RunTest(const FString&)
     const float StartHealth = BossAttributes->GetHealth();
     TestTrue(TEXT("the boss starts at full health"), StartHealth >= BossAttributes->GetMaxHealth());
     UHCWeaponComponent* HumanWeapon = Human->GetWeapon();
-    TestEqual(TEXT("the human does not shoot on its own"), HumanWeapon->GetAmmo(), HumanWeapon->Definition.MagazineSize);
+    TestEqual(TEXT("the human does not shoot on its own"), HumanWeapon->GetAmmo(),
+              HumanWeapon->Definition.MagazineSize);
 
     TestWorld.Step(300);
     const float Lost = StartHealth - BossAttributes->GetHealth();
