@@ -3,12 +3,14 @@
 
 #include "HCHud.h"
 #include "HCPlayerCharacter.h"
+#include "HCPlayerController.h"
 #include "HCPlaySession.h"
 #include "World/World.h"
 
 AHCGameMode::AHCGameMode()
 {
     DefaultPawnClass = AHCPlayerCharacter::StaticClass();
+    PlayerControllerClass = AHCPlayerController::StaticClass();
     HUDClass = AHCHud::StaticClass();
 }
 

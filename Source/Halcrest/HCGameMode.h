@@ -1,4 +1,4 @@
-// AHCGameMode: the game's pawn and HUD classes, and the play session it starts on the combat level.
+// AHCGameMode: the game's pawn, controller and HUD classes, and the play session it starts on the combat level.
 #pragma once
 
 #include "World/GameModeBase.h"
