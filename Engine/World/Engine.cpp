@@ -6,6 +6,7 @@
 #include "World/GameModeBase.h"
 #include "World/Level.h"
 #include "World/LocalPlayer.h"
+#include "World/MapLoader.h"
 #include "World/Ticker.h"
 #include "World/World.h"
 #include "World/WorldLog.h"
@@ -102,6 +103,7 @@ bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError
     UGameInstance* GameInstance = Context.OwningGameInstance.Get();
     World->SetGameInstance(GameInstance);
     World->SetNetMode(NetMode);
+    LoadMapActors(*World, MapName);
     World->SetGameMode(URL);
     World->InitializeActorsForPlay(URL, true);
     if (GameInstance != nullptr && (NetMode == NM_Standalone || NetMode == NM_ListenServer))
@@ -176,4 +178,20 @@ void UEngine::ShutdownWorlds()
         }
     }
     CollectGarbage();
+}
+
+UFont* UEngine::GetMediumFont() const
+{
+    return MediumFont.Get();
+}
+
+UFont* UEngine::GetLargeFont() const
+{
+    return LargeFont.Get();
+}
+
+void UEngine::SetEngineFonts(UFont* Medium, UFont* Large)
+{
+    MediumFont = Medium;
+    LargeFont = Large;
 }

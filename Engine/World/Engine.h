@@ -9,10 +9,13 @@
 #include "Object/ObjectPtr.h"
 #include "Object/SubclassOf.h"
 #include "World/EngineTypes.h"
+#include "World/Font.h"
 #include "World/NetTypes.h"
 #include "World/URL.h"
 
 class AGameModeBase;
+class ISoundOutput;
+class UFont;
 class UGameInstance;
 class UWorld;
 
@@ -80,8 +83,8 @@ public:
     // A game world context with a rooted game instance (of Class, UGameInstance without one) that has one local
     // player (device 0): what the frame loop plays in.
     FWorldContext& StartGameInstance(TSubclassOf<UGameInstance> Class = nullptr);
-    // Opens an empty map named by URL in Context: the old world ends play (LevelTransition) and goes; the new
-    // world (visible, named after the map) gets its game mode, its actors initialised, the game instance's local
+    // Opens the map named by URL in Context: the old world ends play (LevelTransition) and goes; the new world
+    // (visible, named after the map) gets the map's actors (through the map-loader seam), its game mode, its actors initialised, the game instance's local
     // players logged in, and begins play. False with OutError for a URL without a valid map name, or when called
     // from inside the tick of the world it would replace.
     // NetMode is the new world's: a client world gets no game mode and its players come from the server; a
@@ -91,6 +94,14 @@ public:
     void Tick(float DeltaSeconds);
     // The handlers of one frame phase.
     FOnEngineFramePhase& OnFramePhase(EEngineFramePhase Phase);
+    // Where UGameplayStatics' sound plays go; the Audio module sets it while it runs (null: plays go nowhere).
+    ISoundOutput* GetSoundOutput() const { return SoundOutput; }
+    void SetSoundOutput(ISoundOutput* Output) { SoundOutput = Output; }
+
+    // The HUD's fonts: null until a renderer has made them.
+    UFont* GetMediumFont() const;
+    UFont* GetLargeFont() const;
+    void SetEngineFonts(UFont* Medium, UFont* Large);
     // Ends play in every context's world (Quit), destroys the worlds and contexts and their game instances, and
     // collects.
     void ShutdownWorlds();
@@ -99,7 +110,10 @@ private:
     void RunFramePhase(EEngineFramePhase Phase, float DeltaSeconds);
 
     TArray<TUniquePtr<FWorldContext>> WorldContexts;
+    TObjectPtr<UFont> MediumFont;
+    TObjectPtr<UFont> LargeFont;
     FOnEngineFramePhase FramePhaseHandlers[static_cast<int32>(EEngineFramePhase::Count)];
+    ISoundOutput* SoundOutput = nullptr;
 };
 
 #define GEngine (UEngine::Get())

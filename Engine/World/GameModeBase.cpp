@@ -1,9 +1,11 @@
 // The game mode: its game state, and the login and start of players.
 #include "World/GameModeBase.h"
 
+#include "World/ActorIterator.h"
 #include "World/GameStateBase.h"
 #include "World/HUD.h"
 #include "World/Pawn.h"
+#include "World/PlayerStart.h"
 #include "World/PlayerController.h"
 #include "World/PlayerState.h"
 #include "World/World.h"
@@ -107,13 +109,23 @@ APawn* AGameModeBase::SpawnDefaultPawnAtTransform(AController* NewPlayer, const 
     return World->SpawnActor<APawn>(PawnClass, SpawnTransform);
 }
 
+AActor* AGameModeBase::FindPlayerStart(AController* /*Player*/)
+{
+    TActorIterator<APlayerStart> First(GetWorld());
+    return First ? *First : nullptr;
+}
+
 void AGameModeBase::RestartPlayer(AController* NewPlayer)
 {
     if (NewPlayer == nullptr || NewPlayer->GetPawn() != nullptr)
     {
         return;
     }
-    APawn* Pawn = SpawnDefaultPawnAtTransform(NewPlayer, FTransform::Identity);
+    const AActor* Start = FindPlayerStart(NewPlayer);
+    const FTransform SpawnTransform =
+        Start != nullptr ? FTransform(FRotator(0.0, Start->GetActorRotation().Yaw, 0.0), Start->GetActorLocation())
+                         : FTransform::Identity;
+    APawn* Pawn = SpawnDefaultPawnAtTransform(NewPlayer, SpawnTransform);
     if (Pawn == nullptr)
     {
         UE_LOG(LogWorld, Warning, "%s could not spawn a pawn for %s", *GetPathName(), *NewPlayer->GetPathName());

@@ -16,8 +16,8 @@ class APlayerState;
 class UPlayer;
 
 // The world's game mode (UWorld::SetGameMode) spawns its game state when it initialises. A player logs in
-// through Login and PostLogin: the controller is spawned, gets its HUD, and gets a default pawn at the world
-// origin (maps have no player starts yet), which it possesses.
+// through Login and PostLogin: the controller is spawned, gets its HUD, and gets a default pawn at the world's
+// first player start (the world origin when it has none), which it possesses.
 class AGameModeBase : public AActor
 {
     GENERATED_BODY(AGameModeBase, AActor)
@@ -43,6 +43,8 @@ public:
     virtual void Logout(AController* Exiting);
     // Spawns a default pawn for a controller without one and possesses it.
     virtual void RestartPlayer(AController* NewPlayer);
+    // The first APlayerStart of the world in spawn order, or null.
+    virtual AActor* FindPlayerStart(AController* Player);
     virtual UClass* GetDefaultPawnClassForController(AController* InController) const;
     virtual APawn* SpawnDefaultPawnAtTransform(AController* NewPlayer, const FTransform& SpawnTransform);
 
