@@ -39,11 +39,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     IConsoleVariable* WholeVariable = Console.RegisterConsoleVariable("fuzz.Whole", 0, "A whole number");
     IConsoleVariable* RealVariable = Console.RegisterConsoleVariable("fuzz.Real", 0.0f, "A real number");
     int32 CommandRuns = 0;
+    const auto TakeArguments = [&CommandRuns](const TArray<FString>& Args) {
+        RequireArgumentsAreUnquoted(Args);
+        ++CommandRuns;
+    };
     Console.RegisterConsoleCommand("fuzz.Args", "Takes any arguments",
-                                   FConsoleCommandWithArgsDelegate::CreateLambda([&CommandRuns](const TArray<FString>& Args) {
-                                       RequireArgumentsAreUnquoted(Args);
-                                       ++CommandRuns;
-                                   }));
+                                   FConsoleCommandWithArgsDelegate::CreateLambda(TakeArguments));
     FDiscardOutput Output;
     Console.Exec(Line, nullptr, Output);
 

@@ -2,6 +2,7 @@
 // refused and changes nothing; no path it asks for leaves its folder.
 #include "FuzzSupport.h"
 
+#include "HCDataFile.h"
 #include "HCEncounterData.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ void RequireBounds(const FHCEncounterTuning& Tuning)
     }
     for (const auto& Telegraph : Tuning.Telegraphs)
     {
-        FUZZ_REQUIRE(IsSafeDataId(Telegraph.Value.Id));
+        FUZZ_REQUIRE(IsSafeDataName(Telegraph.Value.Id));
         FUZZ_REQUIRE(IsFinite(Telegraph.Value.LeadTimeSeconds));
     }
 }
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
         const FString Suffix(TEXT(".json"));
         const bool bTelegraph = RelativePath.StartsWith(Prefix, ESearchCase::CaseSensitive) &&
                                 RelativePath.EndsWith(Suffix, ESearchCase::CaseSensitive) &&
-                                IsSafeDataId(RelativePath.Mid(Prefix.Len(), RelativePath.Len() - Prefix.Len() -
+                                IsSafeDataName(RelativePath.Mid(Prefix.Len(), RelativePath.Len() - Prefix.Len() -
                                                                                 Suffix.Len()));
         FUZZ_REQUIRE(bEncounter || bTelegraph);
         OutText = Text;

@@ -4,7 +4,8 @@
 option(HALCREST_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 option(HALCREST_FUZZ_BUILD "Build only the libraries and the fuzz targets (clang)" OFF)
 
-set(halcrest_sanitizers address,undefined)
+# g++ leaves float-to-integer overflow out of "undefined"; clang has it in already.
+set(halcrest_sanitizers address,undefined,float-cast-overflow)
 if(HALCREST_FUZZ_BUILD)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "The fuzz targets need clang (libFuzzer); this build uses ${CMAKE_CXX_COMPILER_ID}")

@@ -6,6 +6,7 @@ HALCREST_PACKAGES=(
   libenet-dev
   libpng-dev libtinygltf-dev libstb-dev fonts-dejavu-core
   libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
+  libopenal-dev libsndfile1-dev
   clang libclang-rt-14-dev
 )
 
@@ -65,7 +66,8 @@ prepare_build() {
 # The sanitizers' run-time settings: the first report stops the process (failing its test), leaks are reported
 # at exit, and each report carries its stack.
 use_sanitizer_options() {
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
+  local asan="detect_leaks=1:abort_on_error=1:halt_on_error=1:detect_stack_use_after_return=1"
+  export ASAN_OPTIONS="$asan:check_initialization_order=1:strict_init_order=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 }
 

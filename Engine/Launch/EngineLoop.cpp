@@ -3,6 +3,7 @@
 
 #include "Console/ConsoleManager.h"
 #include "Core/CoreGlobals.h"
+#include "Audio/AudioEngine.h"
 #include "Core/Log.h"
 #include "Core/PlatformMisc.h"
 #include "Core/PlatformTime.h"
@@ -40,6 +41,9 @@ int32 FEngineLoop::Run()
             Context, FGameRenderOptions{Options.bHeadless, Options.bWindowed, FIntPoint(Options.ResX, Options.ResY)});
     }
     const FWindowInput WindowInput(Context);
+    // A headless run and a dedicated server check and record their sounds but open no device.
+    const FAudioEngine Audio(&Context,
+                             Options.bHeadless || Options.bServer ? EAudioDevice::None : EAudioDevice::Default);
     ApplyGameModeClass();
     const bool bStarted = Options.bServer                      ? StartServer(Context)
                           : !Options.ConnectAddress.IsEmpty() ? StartClient(Context)

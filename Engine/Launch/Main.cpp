@@ -1,4 +1,5 @@
 // The process entry: command line, log file, then a scenario run, a listing, or the frame loop.
+#include "Audio/AudioEngine.h"
 #include "Automation/AutomationTestFramework.h"
 #include "Console/ConsoleManager.h"
 #include "Core/CommandLine.h"
@@ -49,6 +50,8 @@ int main(int ArgC, char** ArgV)
     if (!Options.TestFilter.IsEmpty())
     {
         GLog->SetStandardErrorEnabled(Options.bLogToTerminal);
+        // Scenarios hear nothing, but every sound they play is checked and recorded.
+        const FAudioEngine Audio(nullptr, EAudioDevice::None);
         FAutomationTestFramework& Framework = FAutomationTestFramework::Get();
         if (Options.TestFilter == "list")
         {

@@ -41,11 +41,108 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
     {
         return;
     }
-    // Walking and falling move in the ground plane; the input's length (at most 1) scales the top speed.
+    if (IsDrivenByRemoteMoves())
+    {
+        return;
+    }
+    // Walking and falling move in the ground plane; the input's length (at most 1) scales the top speed. The
+    // acceleration is quantised as a move carries it, so that a server replays exactly what the client ran.
     const FVector PlanarInput = FVector(InputVector.X, InputVector.Y, 0.0).GetClampedToMaxSize(1.0);
-    Acceleration = PlanarInput * GetMaxAcceleration();
-    AnalogInputModifier = static_cast<float>(PlanarInput.Size());
+    const float MaxAccel = GetMaxAcceleration();
+    SetMoveInput(QuantizeMoveAcceleration(PlanarInput * MaxAccel), MaxAccel);
+    if (CharacterOwner->GetLocalRole() == ROLE_AutonomousProxy)
+    {
+        ReplicateMoveToServer(DeltaTime);
+        return;
+    }
     PerformMovement(DeltaTime);
+}
+
+void UCharacterMovementComponent::SetMoveInput(const FVector& QuantizedAcceleration, float MaxAccel)
+{
+    Acceleration = QuantizedAcceleration;
+    AnalogInputModifier =
+        MaxAccel > 0.0f ? FMath::Min(1.0f, static_cast<float>(QuantizedAcceleration.Size() / MaxAccel)) : 0.0f;
+}
+
+bool UCharacterMovementComponent::IsDrivenByRemoteMoves() const
+{
+    const ACharacter* Character = CharacterOwner.Get();
+    return Character != nullptr && Character->GetLocalRole() == ROLE_Authority &&
+           Character->GetRemoteRole() == ROLE_AutonomousProxy && Character->GetController() != nullptr &&
+           !Character->IsLocallyControlled();
+}
+
+void UCharacterMovementComponent::ReplicateMoveToServer(float DeltaSeconds)
+{
+    FNetworkPredictionData_Client_Character* Data = GetPredictionData_Client();
+    ACharacter* Character = CharacterOwner.Get();
+    FSavedMovePtr Move = Data->AllocateNewMove();
+    Move->SetMoveFor(Character, DeltaSeconds, Acceleration);
+    Data->CurrentTimeStamp += DeltaSeconds;
+    Move->TimeStamp = Data->CurrentTimeStamp;
+    PerformMovement(DeltaSeconds);
+    Move->PostUpdate(Character);
+    Data->SavedMoves.Add(Move);
+    if (Data->SavedMoves.Num() > FNetworkPredictionData_Client_Character::MaxSavedMoves)
+    {
+        Data->SavedMoves.RemoveAt(0);
+    }
+}
+
+void UCharacterMovementComponent::ClientAckGoodMove(float TimeStamp)
+{
+    TArray<FSavedMovePtr>& Moves = GetPredictionData_Client()->SavedMoves;
+    int32 Acknowledged = 0;
+    while (Acknowledged < Moves.Num() && Moves[Acknowledged]->TimeStamp <= TimeStamp)
+    {
+        ++Acknowledged;
+    }
+    Moves.RemoveAt(0, Acknowledged);
+}
+
+void UCharacterMovementComponent::ClientAdjustPosition(float TimeStamp, const FVector& NewLocation,
+                                                       const FVector& NewVelocity, EMovementMode NewMode)
+{
+    ACharacter* Character = CharacterOwner.Get();
+    if (!HasValidData())
+    {
+        return;
+    }
+    ClientAckGoodMove(TimeStamp);
+    const FRotator Facing = Character->GetActorRotation();
+    Character->SetActorLocation(NewLocation, false, nullptr, ETeleportType::TeleportPhysics);
+    Velocity = NewVelocity;
+    SetMovementMode(NewMode);
+    const FVector CurrentAcceleration = Acceleration;
+    const float CurrentModifier = AnalogInputModifier;
+    for (const FSavedMovePtr& Move : GetPredictionData_Client()->SavedMoves)
+    {
+        Move->PrepMoveFor(Character);
+        SetMoveInput(Move->Acceleration, GetMaxAcceleration());
+        PerformMovement(Move->DeltaTime);
+        Move->PostUpdate(Character);
+    }
+    Character->SetActorRotation(Facing);
+    Acceleration = CurrentAcceleration;
+    AnalogInputModifier = CurrentModifier;
+}
+
+void UCharacterMovementComponent::ServerReplayMove(float DeltaSeconds, const FVector& MoveAcceleration,
+                                                   uint8 CompressedFlags, const FRotator& Facing)
+{
+    ACharacter* Character = CharacterOwner.Get();
+    if (!HasValidData() || !(DeltaSeconds > MinTickTime) || !FMath::IsFinite(DeltaSeconds))
+    {
+        return;
+    }
+    UpdateFromCompressedFlags(CompressedFlags);
+    Character->SetActorRotation(FRotator(0.0, Facing.Yaw, 0.0));
+    // A client cannot accelerate harder than the movement allows.
+    const float MaxAccel = GetMaxAcceleration();
+    SetMoveInput(QuantizeMoveAcceleration(QuantizeMoveAcceleration(MoveAcceleration).GetClampedToMaxSize(MaxAccel)),
+                 MaxAccel);
+    PerformMovement(DeltaSeconds);
 }
 
 void UCharacterMovementComponent::PerformMovement(float DeltaSeconds)

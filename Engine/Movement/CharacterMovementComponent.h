@@ -94,6 +94,21 @@ public:
     // Replaces the velocity and throws the character into the air (ACharacter::LaunchCharacter).
     void Launch(const FVector& LaunchVelocity);
 
+    // ---- Network prediction (the net driver calls these)
+
+    // On a client, its own character's TickComponent keeps every step as a saved move (the prediction data's
+    // SavedMoves) until the server acknowledges it. The server acknowledged every move up to TimeStamp.
+    void ClientAckGoodMove(float TimeStamp);
+    // The server's result of the move at TimeStamp differs: takes the server's place, velocity and mode, drops
+    // the moves up to it, and replays every later saved move through PerformMovement.
+    void ClientAdjustPosition(float TimeStamp, const FVector& NewLocation, const FVector& NewVelocity,
+                              EMovementMode NewMode);
+    // On the server: one move of the owning client, run through the same step the client ran.
+    void ServerReplayMove(float DeltaSeconds, const FVector& MoveAcceleration, uint8 CompressedFlags,
+                          const FRotator& Facing);
+    // A server's copy of a remote player's character steps only by that player's moves, never by its own tick.
+    bool IsDrivenByRemoteMoves() const;
+
     // ---- Hooks, in the order a step calls them
 
     // Scales the step's input (clamped to length 1) into its acceleration.
@@ -136,6 +151,11 @@ public:
 protected:
     // Steps and substeps shorter than this (s) are not simulated.
     static constexpr float MinTickTime = 1e-6f;
+
+    // Takes a quantised acceleration as the step's input, and the input length it stands for under MaxAccel.
+    void SetMoveInput(const FVector& QuantizedAcceleration, float MaxAccel);
+    // On a client's own character: records the step as a saved move, runs it, and keeps the move.
+    void ReplicateMoveToServer(float DeltaSeconds);
 
     // The movement step. Acceleration and AnalogInputModifier are this step's input.
     virtual void PerformMovement(float DeltaSeconds);

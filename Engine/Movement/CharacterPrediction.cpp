@@ -4,6 +4,9 @@
 #include "Core/MathUtility.h"
 #include "Movement/Character.h"
 #include "Movement/CharacterMovementComponent.h"
+#include "World/Controller.h"
+
+#include <cmath>
 
 namespace
 {
@@ -11,15 +14,30 @@ namespace
 constexpr double CombineAccelerationTolerance = 0.01;
 }
 
+FVector QuantizeMoveAcceleration(const FVector& Acceleration)
+{
+    auto Axis = [](double Value) {
+        return FMath::IsFinite(Value) ? FMath::Clamp(std::round(Value), -static_cast<double>(MaxMoveAccelerationAxis),
+                                                     static_cast<double>(MaxMoveAccelerationAxis))
+                                      : 0.0;
+    };
+    return FVector(Axis(Acceleration.X), Axis(Acceleration.Y), 0.0);
+}
+
 void FSavedMove_Character::Clear()
 {
+    TimeStamp = 0.0f;
     DeltaTime = 0.0f;
     Acceleration = FVector::ZeroVector;
+    ControlRotation = FRotator::ZeroRotator;
+    Facing = FRotator::ZeroRotator;
     bPressedJump = false;
     bWantsToCrouch = false;
     StartLocation = FVector::ZeroVector;
     StartVelocity = FVector::ZeroVector;
     StartMovementMode = MOVE_None;
+    SavedLocation = FVector::ZeroVector;
+    SavedVelocity = FVector::ZeroVector;
 }
 
 void FSavedMove_Character::SetMoveFor(ACharacter* Character, float InDeltaTime, const FVector& NewAccel)
@@ -32,6 +50,11 @@ void FSavedMove_Character::SetMoveFor(ACharacter* Character, float InDeltaTime, 
     }
     bPressedJump = Character->bPressedJump;
     StartLocation = Character->GetActorLocation();
+    Facing = Character->GetActorRotation();
+    if (const AController* Controller = Character->GetController())
+    {
+        ControlRotation = Controller->GetControlRotation();
+    }
     if (const UCharacterMovementComponent* Movement = Character->GetCharacterMovement())
     {
         bWantsToCrouch = Movement->bWantsToCrouch;
@@ -47,9 +70,23 @@ void FSavedMove_Character::PrepMoveFor(ACharacter* Character)
         return;
     }
     Character->bPressedJump = bPressedJump;
+    Character->SetActorRotation(Facing);
     if (UCharacterMovementComponent* Movement = Character->GetCharacterMovement())
     {
         Movement->bWantsToCrouch = bWantsToCrouch;
+    }
+}
+
+void FSavedMove_Character::PostUpdate(ACharacter* Character)
+{
+    if (Character == nullptr)
+    {
+        return;
+    }
+    SavedLocation = Character->GetActorLocation();
+    if (const UCharacterMovementComponent* Movement = Character->GetCharacterMovement())
+    {
+        SavedVelocity = Movement->Velocity;
     }
 }
 

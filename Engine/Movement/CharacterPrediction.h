@@ -1,7 +1,9 @@
 // Saved character moves and the client's prediction data: what a predicting client keeps of each move.
 #pragma once
 
+#include "Core/Array.h"
 #include "Core/CoreTypes.h"
+#include "Core/Rotator.h"
 #include "Core/SharedPointer.h"
 #include "Core/Vector.h"
 #include "Movement/CharacterMovementTypes.h"
@@ -11,8 +13,14 @@ class FSavedMove_Character;
 
 using FSavedMovePtr = TSharedPtr<FSavedMove_Character>;
 
-// One movement step as the client made it: its inputs (time, acceleration, the wishes packed into the compressed
-// flags) and the state it started from. A game that sends more wishes subclasses it, and its prediction data
+// The acceleration of a step as the wire carries it: whole cm/s² in the ground plane, each axis within
+// +-MaxMoveAccelerationAxis. Both the predicting client and the server simulate with this value.
+inline constexpr int32 MaxMoveAccelerationAxis = 8191;
+FVector QuantizeMoveAcceleration(const FVector& Acceleration);
+
+// One movement step as the client made it: its inputs (time stamp, duration, acceleration, the wishes packed into
+// the compressed flags, the control rotation and the facing the step turned the character to), the state it
+// started from and the place it ended at. A game that sends more wishes subclasses it, and its prediction data
 // allocates the subclass.
 class FSavedMove_Character
 {
@@ -32,21 +40,29 @@ public:
     virtual void Clear();
     // Records the move Character is about to make: its inputs and the state it starts from.
     virtual void SetMoveFor(ACharacter* Character, float InDeltaTime, const FVector& NewAccel);
-    // Puts the move's wishes back on Character before the move is replayed.
+    // Puts the move's wishes and facing back on Character before the move is replayed.
     virtual void PrepMoveFor(ACharacter* Character);
+    // Records where the move left Character.
+    virtual void PostUpdate(ACharacter* Character);
     // Whether NewMove, made right after this one, can be sent as part of it: the same wishes, nearly the same
     // acceleration, the same starting mode, and no more than MaxDelta seconds together.
     virtual bool CanCombineWith(const FSavedMovePtr& NewMove, ACharacter* Character, float MaxDelta) const;
     virtual uint8 GetCompressedFlags() const;
 
+    // The client's clock at the end of the move (its prediction data counts it).
+    float TimeStamp = 0.0f;
     float DeltaTime = 0.0f;
-    // The input acceleration of the move (the movement's maximum acceleration times the clamped input).
+    // The input acceleration of the move (the movement's maximum acceleration times the clamped input), quantised.
     FVector Acceleration = FVector::ZeroVector;
+    FRotator ControlRotation = FRotator::ZeroRotator;
+    FRotator Facing = FRotator::ZeroRotator;
     bool bPressedJump = false;
     bool bWantsToCrouch = false;
     FVector StartLocation = FVector::ZeroVector;
     FVector StartVelocity = FVector::ZeroVector;
     EMovementMode StartMovementMode = MOVE_None;
+    FVector SavedLocation = FVector::ZeroVector;
+    FVector SavedVelocity = FVector::ZeroVector;
 };
 
 // What the predicting client keeps for a character's movement. A game with its own saved move returns it from
@@ -58,6 +74,12 @@ public:
 
     virtual FSavedMovePtr AllocateNewMove();
 
-    // The longest stretch of time that moves may be combined into.
+    // The longest stretch of time that moves may be combined into, and the longest a server replays one move for.
     float MaxMoveDeltaTime = 0.125f;
+
+    // The moves made and not yet acknowledged by the server, oldest first; at most MaxSavedMoves.
+    TArray<FSavedMovePtr> SavedMoves;
+    // The client's move clock: the sum of its moves' durations.
+    float CurrentTimeStamp = 0.0f;
+    static constexpr int32 MaxSavedMoves = 96;
 };

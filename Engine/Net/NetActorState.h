@@ -108,8 +108,11 @@ struct FNetSnapshotHeader
     uint32 Baseline = 0;
     double ServerTimeSeconds = 0.0;
     // The client time of the newest client packet, and how long the server held it before this snapshot.
-    double EchoClientTimeSeconds = 0.0;
+    float EchoClientTimeSeconds = 0.0f;
     float EchoHeldSeconds = 0.0f;
+    // For the connection's own character.
+    bool bHasMoveResponse = false;
+    FNetMoveResponse MoveResponse;
     int32 NumEntries = 0;
 
     static constexpr int32 MaxEntries = 1024;
@@ -118,8 +121,9 @@ struct FNetSnapshotHeader
     bool Serialize(Stream& S)
     {
         return SerializeSequence(S, Sequence) && SerializeSequence(S, Baseline) &&
-               SerializeDouble(S, ServerTimeSeconds) && SerializeDouble(S, EchoClientTimeSeconds) &&
-               SerializeFloat(S, EchoHeldSeconds) && SerializeRangedInt(S, NumEntries, 0, MaxEntries);
+               SerializeDouble(S, ServerTimeSeconds) && SerializeFloat(S, EchoClientTimeSeconds) &&
+               SerializeFloat(S, EchoHeldSeconds) && SerializeBool(S, bHasMoveResponse) &&
+               (!bHasMoveResponse || MoveResponse.Serialize(S)) && SerializeRangedInt(S, NumEntries, 0, MaxEntries);
     }
 };
 

@@ -3,10 +3,14 @@
 #pragma once
 
 #include "Net/NetActorState.h"
+#include "Net/NetProtocol.h"
 #include "Net/NetTransport.h"
+#include "Object/ObjectPtr.h"
 #include "World/Player.h"
 
 #include <deque>
+
+class AActor;
 
 class UNetConnection : public UPlayer
 {
@@ -33,6 +37,9 @@ public:
     // Snapshots sent and not yet known to be acknowledged or too old, oldest first.
     std::deque<FNetSnapshotState> SentSnapshots;
     std::deque<double> SentSnapshotTimes;
+    // Each relevant actor as it was first sent, which its initial-only properties keep; forgotten when the actor
+    // stops being relevant.
+    std::map<uint32, FNetActorState> FirstSent;
     uint32 AckedSequence = 0;
     uint32 NextSequence = 1;
     uint32 LastAckPacketSequence = 0;
@@ -42,6 +49,16 @@ public:
     double LastClientTimeReceivedSeconds = 0.0;
     // The round trip, smoothed; negative until measured.
     double SmoothedRoundTripSeconds = -1.0;
+
+    // Moves of its character: the newest replayed, when the first arrived (on both clocks), and the response the
+    // next snapshot carries.
+    bool bHasMoves = false;
+    TWeakObjectPtr<AActor> MovedCharacter;
+    float LastMoveTimeStamp = 0.0f;
+    float FirstMoveTimeStamp = 0.0f;
+    double FirstMoveServerSeconds = 0.0;
+    bool bHasMoveResponse = false;
+    FNetMoveResponse MoveResponse;
 
     // Packets that did not read and calls that were refused; too many close the connection.
     int32 Strikes = 0;

@@ -23,12 +23,14 @@ TAutoConsoleVariable<float> CVarNetConnectionTimeout(
 
 FString FNetStatistics::ToString() const
 {
-    return FString::Printf("in=%llu out=%llu packets_in=%llu packets_out=%llu lost=%llu rejected=%llu refused=%llu",
+    return FString::Printf("in=%llu out=%llu packets_in=%llu packets_out=%llu lost=%llu rejected=%llu refused=%llu "
+                           "corrections=%llu",
                            static_cast<unsigned long long>(BytesIn), static_cast<unsigned long long>(BytesOut),
                            static_cast<unsigned long long>(PacketsIn), static_cast<unsigned long long>(PacketsOut),
                            static_cast<unsigned long long>(PacketsLost),
                            static_cast<unsigned long long>(PacketsRejected),
-                           static_cast<unsigned long long>(CallsRefused));
+                           static_cast<unsigned long long>(CallsRefused),
+                           static_cast<unsigned long long>(MoveCorrections));
 }
 
 UNetDriver::UNetDriver()
@@ -124,9 +126,9 @@ void UNetDriver::TickSend(float DeltaSeconds)
     {
         ServerSendSnapshots();
     }
-    else if (bClientWelcomed && (bSnapshotSinceAck || NowSeconds - LastAckSeconds >= KeepAliveSeconds))
+    else if (bClientWelcomed)
     {
-        ClientSendAck();
+        ClientSendUpdate();
     }
     Transport->Flush();
 }

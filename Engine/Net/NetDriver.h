@@ -81,6 +81,12 @@ public:
     double ConnectionTimeoutSeconds = 10.0;
     // Bad packets plus refused calls that close a connection.
     int32 MaxStrikes = 32;
+    // A replayed move whose result is farther than this from the client's is corrected.
+    double MoveCorrectionToleranceCm = 3.0;
+    // How far a client's move clock may run ahead of the server's since its first move.
+    double MoveClockToleranceSeconds = 0.25;
+    // How far a move's time stamp may stray from the previous one plus its duration and still follow it.
+    static constexpr float MoveTimeStampSlack = 1e-4f;
 
     void BeginDestroy() override;
 
@@ -97,7 +103,8 @@ private:
     void ServerConnected(FNetPeerId Peer);
     void ServerReceived(UNetConnection& Connection, const FNetTransportEvent& Event);
     void ServerReadHello(UNetConnection& Connection, FBitReader& Reader);
-    void ServerReadAck(UNetConnection& Connection, FBitReader& Reader);
+    void ServerReadUpdate(UNetConnection& Connection, FBitReader& Reader);
+    void ServerReplayMoves(UNetConnection& Connection, const FNetClientUpdateMessage& Update);
     void Refuse(UNetConnection& Connection, ENetRefusalReason Reason, const FString& Detail);
     void CloseConnection(UNetConnection& Connection, const FString& Reason);
     void ServerSendSnapshots();
@@ -109,7 +116,10 @@ private:
     void ClientReadWelcome(FBitReader& Reader);
     void ClientReadRefusal(FBitReader& Reader);
     void ClientReadSnapshot(FBitReader& Reader);
-    void ClientSendAck();
+    // Sends the acknowledgement and the new moves, at most at the update rate (and at least every
+    // KeepAliveSeconds).
+    void ClientSendUpdate();
+    void ClientApplyMoveResponse(const FNetMoveResponse& Response);
     void ClientClose(const FString& Reason);
 
     // ---- Remote calls (NetDriverRemoteCalls.cpp)
@@ -137,10 +147,12 @@ private:
     double LastServerTimeSeconds = 0.0;
     double LastServerPacketSeconds = 0.0;
     uint32 NextAckSequence = 1;
-    // Acknowledgements go with each new snapshot, and at least every KeepAliveSeconds.
     bool bSnapshotSinceAck = false;
-    double LastAckSeconds = 0.0;
+    double LastUpdateSeconds = -1.0;
+    float LastSentMoveTimeStamp = 0.0f;
     static constexpr double KeepAliveSeconds = 0.5;
+    // Moves already sent that each update repeats, for the server to replay when the one before was lost.
+    static constexpr int32 RedundantMoves = 2;
     uint32 LastSnapshotSequence = 0;
     std::unique_ptr<FNetSnapshotReceiver> Receiver;
 };

@@ -4,6 +4,8 @@
 
 #include "Net/NetConnection.h"
 #include "Net/NetSnapshotReceiver.h"
+#include "Movement/Character.h"
+#include "Movement/CharacterMovementComponent.h"
 #include "World/GameStateBase.h"
 #include "World/PlayerController.h"
 #include "World/PlayerState.h"
@@ -94,6 +96,7 @@ void UNetDriver::ClientReadWelcome(FBitReader& Reader)
     }
     bClientWelcomed = true;
     ClientConnectionId = Welcome.ConnectionId;
+    UpdateRate = Welcome.UpdateRate;
     LastServerTimeSeconds = Welcome.ServerTimeSeconds;
     UE_LOG(LogNet, Display, "Net: joined the server as player %d on %s", Welcome.ConnectionId, *Welcome.MapName);
     OnWelcomed.ExecuteIfBound(Welcome.MapName);
@@ -136,6 +139,10 @@ void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
     }
     LastSnapshotSequence = Header.Sequence;
     bSnapshotSinceAck = true;
+    if (Header.bHasMoveResponse)
+    {
+        ClientApplyMoveResponse(Header.MoveResponse);
+    }
 
     if (Header.EchoClientTimeSeconds > 0.0)
     {
@@ -163,23 +170,82 @@ void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
     }
 }
 
-void UNetDriver::ClientSendAck()
+void UNetDriver::ClientSendUpdate()
 {
-    FNetClientAckMessage Ack;
-    Ack.AckedSnapshot = Receiver->GetLatestSequence();
-    Ack.ClientTimeSeconds = NowSeconds;
-    Ack.EchoServerTimeSeconds = LastServerTimeSeconds;
-    FBitWriter Writer(MaxNetPacketBytes);
-    ENetMessageType Type = ENetMessageType::ClientAck;
-    SerializeMessageType(Writer, Type);
-    uint32 PacketSequence = NextAckSequence;
+    UWorld* Current = World.Get();
+    const APlayerController* Controller = Current != nullptr ? Current->GetFirstPlayerController() : nullptr;
+    ACharacter* Character = Controller != nullptr ? Cast<ACharacter>(Controller->GetPawn()) : nullptr;
+    UCharacterMovementComponent* Movement = Character != nullptr && Character->GetLocalRole() == ROLE_AutonomousProxy
+                                                ? Character->GetCharacterMovement()
+                                                : nullptr;
+    const TArray<FSavedMovePtr>* Saved =
+        Movement != nullptr ? &Movement->GetPredictionData_Client()->SavedMoves : nullptr;
+    const bool bNewMoves = Saved != nullptr && !Saved->IsEmpty() && Saved->Last()->TimeStamp > LastSentMoveTimeStamp;
+    const bool bDue = LastUpdateSeconds < 0.0 || NowSeconds - LastUpdateSeconds >= 1.0 / UpdateRate - 1e-6;
+    const bool bKeepAlive = NowSeconds - LastUpdateSeconds >= KeepAliveSeconds;
+    if (!bKeepAlive && !(bDue && (bNewMoves || bSnapshotSinceAck)))
+    {
+        return;
+    }
+
+    FNetClientUpdateMessage Update;
+    Update.PacketSequence = NextAckSequence;
     NextAckSequence = NextAckSequence % NetProtocol::MaxSequence + 1;
-    SerializeSequence(Writer, PacketSequence);
-    Ack.Serialize(Writer);
+    Update.AckedSnapshot = Receiver->GetLatestSequence();
+    Update.ClientTimeSeconds = static_cast<float>(NowSeconds);
+    if (bNewMoves)
+    {
+        // The new moves and the two before them, which the server may have missed; the newest at most.
+        int32 First = Saved->Num();
+        while (First > 0 && (*Saved)[First - 1]->TimeStamp > LastSentMoveTimeStamp)
+        {
+            --First;
+        }
+        First = std::max({0, First - RedundantMoves, Saved->Num() - FNetClientUpdateMessage::MaxMoves});
+        for (int32 Index = First; Index < Saved->Num(); ++Index)
+        {
+            const FSavedMove_Character& Made = *(*Saved)[Index];
+            FNetMove Move;
+            Move.TimeStamp = Made.TimeStamp;
+            Move.DeltaTime = Made.DeltaTime;
+            Move.Acceleration = Made.Acceleration;
+            Move.CompressedFlags = Made.GetCompressedFlags();
+            Move.ControlRotation = Made.ControlRotation;
+            Move.FacingYaw = Made.Facing.Yaw;
+            Update.Moves.Add(Move);
+        }
+        Update.bHasEndLocation = true;
+        Update.EndLocation = Saved->Last()->SavedLocation;
+        LastSentMoveTimeStamp = Saved->Last()->TimeStamp;
+    }
+    FBitWriter Writer(MaxNetPacketBytes);
+    ENetMessageType Type = ENetMessageType::ClientUpdate;
+    SerializeMessageType(Writer, Type);
+    Update.Serialize(Writer);
     Writer.Align();
     Send(0, ENetSendChannel::Unreliable, Writer);
     bSnapshotSinceAck = false;
-    LastAckSeconds = NowSeconds;
+    LastUpdateSeconds = NowSeconds;
+}
+
+void UNetDriver::ClientApplyMoveResponse(const FNetMoveResponse& Response)
+{
+    UWorld* Current = World.Get();
+    const APlayerController* Controller = Current != nullptr ? Current->GetFirstPlayerController() : nullptr;
+    ACharacter* Character = Controller != nullptr ? Cast<ACharacter>(Controller->GetPawn()) : nullptr;
+    UCharacterMovementComponent* Movement = Character != nullptr ? Character->GetCharacterMovement() : nullptr;
+    if (Movement == nullptr)
+    {
+        return;
+    }
+    if (!Response.bCorrection)
+    {
+        Movement->ClientAckGoodMove(Response.TimeStamp);
+        return;
+    }
+    ++Statistics.MoveCorrections;
+    Movement->ClientAdjustPosition(Response.TimeStamp, Response.Location, Response.Velocity,
+                                   static_cast<EMovementMode>(Response.MovementMode));
 }
 
 void UNetDriver::ClientClose(const FString& Reason)

@@ -4,6 +4,8 @@
 
 #include "Net/NetConnection.h"
 #include "Net/NetSnapshotWriter.h"
+#include "Movement/Character.h"
+#include "Movement/CharacterMovementComponent.h"
 #include "World/ActorIterator.h"
 #include "World/GameModeBase.h"
 #include "World/Pawn.h"
@@ -11,6 +13,8 @@
 #include "World/PlayerState.h"
 #include "World/World.h"
 #include "World/WorldLog.h"
+
+#include <set>
 
 namespace
 {
@@ -60,8 +64,8 @@ void UNetDriver::ServerReceived(UNetConnection& Connection, const FNetTransportE
     }
     switch (Type)
     {
-    case ENetMessageType::ClientAck:
-        ServerReadAck(Connection, Reader);
+    case ENetMessageType::ClientUpdate:
+        ServerReadUpdate(Connection, Reader);
         break;
     case ENetMessageType::RemoteCall:
         ReadRemoteCall(&Connection, Reader);
@@ -134,22 +138,21 @@ void UNetDriver::ServerReadHello(UNetConnection& Connection, FBitReader& Reader)
            *Connection.Address, *Controller->GetName(), GetNumClientConnections());
 }
 
-void UNetDriver::ServerReadAck(UNetConnection& Connection, FBitReader& Reader)
+void UNetDriver::ServerReadUpdate(UNetConnection& Connection, FBitReader& Reader)
 {
-    FNetClientAckMessage Ack;
-    uint32 PacketSequence = 0;
-    if (!SerializeSequence(Reader, PacketSequence) || !Ack.Serialize(Reader) || !Reader.Align() ||
-        !Reader.IsAtEnd())
+    FNetClientUpdateMessage Ack;
+    if (!Ack.Serialize(Reader) || !Reader.Align() || !Reader.IsAtEnd())
     {
-        CountRejected(&Connection, "the acknowledgement does not read");
+        CountRejected(&Connection, "the client update does not read");
         return;
     }
-    if (PacketSequence <= Connection.LastAckPacketSequence)
+    if (Ack.PacketSequence <= Connection.LastAckPacketSequence)
     {
         return;
     }
-    Statistics.PacketsLost += PacketSequence - Connection.LastAckPacketSequence - 1;
-    Connection.LastAckPacketSequence = PacketSequence;
+    Statistics.PacketsLost += Ack.PacketSequence - Connection.LastAckPacketSequence - 1;
+    Connection.LastAckPacketSequence = Ack.PacketSequence;
+    ServerReplayMoves(Connection, Ack);
     Connection.LastClientTimeSeconds = Ack.ClientTimeSeconds;
     Connection.LastClientTimeReceivedSeconds = NowSeconds;
 
@@ -185,6 +188,80 @@ void UNetDriver::ServerReadAck(UNetConnection& Connection, FBitReader& Reader)
             }
         }
     }
+}
+
+void UNetDriver::ServerReplayMoves(UNetConnection& Connection, const FNetClientUpdateMessage& Update)
+{
+    APlayerController* Controller = Connection.PlayerController.Get();
+    ACharacter* Character = Controller != nullptr ? Cast<ACharacter>(Controller->GetPawn()) : nullptr;
+    UCharacterMovementComponent* Movement = Character != nullptr ? Character->GetCharacterMovement() : nullptr;
+    if (Movement == nullptr || Update.Moves.IsEmpty())
+    {
+        return;
+    }
+    const float MaxMoveDelta = Movement->GetPredictionData_Client()->MaxMoveDeltaTime;
+    // The first answer about a character carries the server's exact state, which the client's prediction then
+    // starts from (the character arrived with its place rounded).
+    const bool bFirstMoves = Connection.MovedCharacter.Get() != Character;
+    Connection.MovedCharacter = Character;
+    bool bReplayed = false;
+    bool bRefusedTime = false;
+    for (const FNetMove& Move : Update.Moves)
+    {
+        if (Connection.bHasMoves && Move.TimeStamp <= Connection.LastMoveTimeStamp)
+        {
+            // A repeat of a move already replayed.
+            continue;
+        }
+        if (!Connection.bHasMoves)
+        {
+            Connection.bHasMoves = true;
+            Connection.FirstMoveTimeStamp = Move.TimeStamp;
+            Connection.FirstMoveServerSeconds = NowSeconds;
+            // The client's move clock starts at 0 with its first move.
+            Connection.LastMoveTimeStamp = 0.0f;
+        }
+        // The client's move clock may not run ahead of the server's: that would be a faster game for it.
+        const double ClientElapsed = Move.TimeStamp - Connection.FirstMoveTimeStamp;
+        const double ServerElapsed = NowSeconds - Connection.FirstMoveServerSeconds;
+        if (ClientElapsed > ServerElapsed + MoveClockToleranceSeconds)
+        {
+            bRefusedTime = true;
+            break;
+        }
+        // A move lasts what the client says when it follows the last one replayed; after moves lost beyond the
+        // repeated ones, as long as the client's clock advanced since. Never longer than the longest move.
+        const float SinceLast = Move.TimeStamp - Connection.LastMoveTimeStamp;
+        const float DeltaSeconds =
+            std::min(std::abs(SinceLast - Move.DeltaTime) <= MoveTimeStampSlack ? Move.DeltaTime : SinceLast,
+                     MaxMoveDelta);
+        Connection.LastMoveTimeStamp = Move.TimeStamp;
+        Controller->SetControlRotation(Move.ControlRotation);
+        Movement->ServerReplayMove(DeltaSeconds, Move.Acceleration, Move.CompressedFlags,
+                                   FRotator(0.0, Move.FacingYaw, 0.0));
+        bReplayed = true;
+    }
+    if (bRefusedTime)
+    {
+        CountRefused(&Connection, "moves that run ahead of the server's clock");
+    }
+    if (!bReplayed && !bRefusedTime)
+    {
+        return;
+    }
+    FNetMoveResponse& Response = Connection.MoveResponse;
+    Response.TimeStamp = Connection.LastMoveTimeStamp;
+    const FVector ServerLocation = Character->GetActorLocation();
+    Response.bCorrection = bFirstMoves || bRefusedTime || !Update.bHasEndLocation ||
+                           FVector::Dist(ServerLocation, Update.EndLocation) > MoveCorrectionToleranceCm;
+    if (Response.bCorrection)
+    {
+        Response.Location = ServerLocation;
+        Response.Velocity = Movement->Velocity;
+        Response.MovementMode = static_cast<uint8>(Movement->GetMovementMode());
+        Statistics.MoveCorrections += bFirstMoves ? 0 : 1;
+    }
+    Connection.bHasMoveResponse = true;
 }
 
 void UNetDriver::Refuse(UNetConnection& Connection, ENetRefusalReason Reason, const FString& Detail)
@@ -287,9 +364,16 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     State.Sequence = Connection.NextSequence;
     FBitWriter Entries(MaxNetPacketBytes);
     int32 NumEntries = 0;
-    // Room for the message type and the header.
-    constexpr int32 HeaderBits = 8 + 30 + 30 + 64 + 64 + 32 + 11;
-    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits;
+    // Room for the message type and the largest header (one with a correction).
+    FNetSnapshotHeader LargestHeader;
+    LargestHeader.bHasMoveResponse = true;
+    LargestHeader.MoveResponse.bCorrection = true;
+    FBitMeasurer HeaderBits;
+    ENetMessageType SnapshotType = ENetMessageType::Snapshot;
+    SerializeMessageType(HeaderBits, SnapshotType);
+    LargestHeader.Serialize(HeaderBits);
+    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits.GetNumBits();
+    std::set<uint32> Relevant;
     for (TActorIterator<AActor> It(Current); It; ++It)
     {
         AActor* Actor = *It;
@@ -305,8 +389,15 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
         const auto Before = Baseline != nullptr ? Baseline->Actors.find(NetId) : State.Actors.end();
         const FNetActorState* BaselineActor =
             Baseline != nullptr && Before != Baseline->Actors.end() ? &Before->second : nullptr;
+        const auto First = Connection.FirstSent.find(NetId);
         FNetActorState ActorState;
-        CaptureActorState(*Actor, Registry, Viewer, BaselineActor, ActorState);
+        CaptureActorState(*Actor, Registry, Viewer, First != Connection.FirstSent.end() ? &First->second : nullptr,
+                          ActorState);
+        if (First == Connection.FirstSent.end())
+        {
+            Connection.FirstSent.emplace(NetId, ActorState);
+        }
+        Relevant.insert(NetId);
         FBitWriter Entry(MaxNetPacketBytes);
         if (!WriteActorEntry(Entry, NetId, ActorState, BaselineActor))
         {
@@ -328,6 +419,10 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
         FNetBits::FromWriter(Entry).WriteTo(Entries);
         State.Actors[NetId] = std::move(ActorState);
         ++NumEntries;
+    }
+    for (auto First = Connection.FirstSent.begin(); First != Connection.FirstSent.end();)
+    {
+        First = Relevant.count(First->first) != 0 ? std::next(First) : Connection.FirstSent.erase(First);
     }
     if (Baseline != nullptr)
     {
@@ -353,7 +448,9 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     Header.Sequence = State.Sequence;
     Header.Baseline = Baseline != nullptr ? Baseline->Sequence : 0;
     Header.ServerTimeSeconds = Current->GetTimeSeconds();
-    Header.EchoClientTimeSeconds = Connection.LastClientTimeSeconds;
+    Header.EchoClientTimeSeconds = static_cast<float>(Connection.LastClientTimeSeconds);
+    Header.bHasMoveResponse = Connection.bHasMoveResponse;
+    Header.MoveResponse = Connection.MoveResponse;
     Header.EchoHeldSeconds = static_cast<float>(NowSeconds - Connection.LastClientTimeReceivedSeconds);
     Header.NumEntries = NumEntries;
     FBitWriter Writer(MaxNetPacketBytes);
@@ -368,6 +465,7 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
         return;
     }
     Send(Connection.Peer, ENetSendChannel::Unreliable, Writer);
+    Connection.bHasMoveResponse = false;
     Connection.NextSequence = Connection.NextSequence % NetProtocol::MaxSequence + 1;
     Connection.SentSnapshots.push_back(std::move(State));
     Connection.SentSnapshotTimes.push_back(NowSeconds);

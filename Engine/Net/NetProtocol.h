@@ -2,8 +2,12 @@
 #pragma once
 
 #include "Core/BitStream.h"
+#include "Core/Rotator.h"
 #include "Core/String.h"
+#include "Core/Vector.h"
 #include "World/NetSerialization.h"
+
+#include <cmath>
 
 // Every packet starts with its message type; what follows is that message. A packet that does not read whole,
 // or holds more than its message, is rejected.
@@ -25,7 +29,7 @@ enum class ENetMessageType : uint8
     Welcome,
     Refusal,
     Snapshot,
-    ClientAck,
+    ClientUpdate,
     RemoteCall,
     Count
 };
@@ -57,6 +61,25 @@ template <typename Stream>
 bool SerializeSequence(Stream& S, uint32& Sequence)
 {
     return SerializeRangedInt(S, Sequence, 0, NetProtocol::MaxSequence);
+}
+
+// A vector as three finite floats: to about a thousandth of a centimetre within 100 m.
+template <typename Stream>
+bool SerializeVectorFloats(Stream& S, FVector& Value)
+{
+    float Axes[3] = {static_cast<float>(Value.X), static_cast<float>(Value.Y), static_cast<float>(Value.Z)};
+    for (float& Axis : Axes)
+    {
+        if (!SerializeFloat(S, Axis))
+        {
+            return false;
+        }
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        Value = FVector(Axes[0], Axes[1], Axes[2]);
+    }
+    return true;
 }
 
 // Client to server, first: who it is and what it speaks.
@@ -104,20 +127,110 @@ struct FNetRefusalMessage
     }
 };
 
-// Client to server, with every frame it sends: the newest snapshot it has, and times for the round trip.
-struct FNetClientAckMessage
+// One step of the client's own character, as the server replays it: when it ended on the client's move clock,
+// its acceleration (whole cm/s² in the ground plane, as the movement quantises it), its wishes, and the control
+// rotation and facing it was made with, and how long it lasted.
+struct FNetMove
 {
-    uint32 AckedSnapshot = 0;
-    // The client's clock when it sent this, echoed by the next snapshot.
-    double ClientTimeSeconds = 0.0;
-    // The server time of the newest snapshot received, echoed back for the server's own round-trip measure.
-    double EchoServerTimeSeconds = 0.0;
+    float TimeStamp = 0.0f;
+    float DeltaTime = 0.0f;
+    FVector Acceleration = FVector::ZeroVector;
+    uint8 CompressedFlags = 0;
+    FRotator ControlRotation = FRotator::ZeroRotator;
+    double FacingYaw = 0.0;
+
+    static constexpr int32 MaxAccelerationAxis = 8191;
 
     template <typename Stream>
     bool Serialize(Stream& S)
     {
-        return SerializeSequence(S, AckedSnapshot) && SerializeDouble(S, ClientTimeSeconds) &&
-               SerializeDouble(S, EchoServerTimeSeconds);
+        int32 AccelX = static_cast<int32>(Acceleration.X);
+        int32 AccelY = static_cast<int32>(Acceleration.Y);
+        double Pitch = std::remainder(ControlRotation.Pitch, 360.0);
+        double Yaw = std::remainder(ControlRotation.Yaw, 360.0);
+        double Facing = std::remainder(FacingYaw, 360.0);
+        if (!SerializeFloat(S, TimeStamp) || !SerializeFloat(S, DeltaTime) || !SerializeRangedInt(S, AccelX, -MaxAccelerationAxis, MaxAccelerationAxis) ||
+            !SerializeRangedInt(S, AccelY, -MaxAccelerationAxis, MaxAccelerationAxis) ||
+            !SerializeRangedInt(S, CompressedFlags, 0, 255) || !SerializeQuantizedDouble(S, Pitch, -180.0, 180.0, 16) ||
+            !SerializeQuantizedDouble(S, Yaw, -180.0, 180.0, 16) || !SerializeQuantizedDouble(S, Facing, -180.0, 180.0, 16))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
+            if (TimeStamp < 0.0f || DeltaTime < 0.0f)
+            {
+                return S.Fail();
+            }
+            Acceleration = FVector(AccelX, AccelY, 0.0);
+            ControlRotation = FRotator(Pitch, Yaw, 0.0);
+            FacingYaw = Facing;
+        }
+        return true;
+    }
+};
+
+// Client to server, at most at the update rate: the newest snapshot it has, its clock for the round trip, and
+// its character's new moves with the last two unacknowledged ones repeated, the newest with where it ended.
+struct FNetClientUpdateMessage
+{
+    uint32 PacketSequence = 0;
+    uint32 AckedSnapshot = 0;
+    float ClientTimeSeconds = 0.0f;
+    TArray<FNetMove> Moves;
+    bool bHasEndLocation = false;
+    FVector EndLocation = FVector::ZeroVector;
+
+    static constexpr int32 MaxMoves = 8;
+
+    template <typename Stream>
+    bool Serialize(Stream& S)
+    {
+        int32 NumMoves = Moves.Num();
+        if (!SerializeSequence(S, PacketSequence) || !SerializeSequence(S, AckedSnapshot) ||
+            !SerializeFloat(S, ClientTimeSeconds) || !SerializeRangedInt(S, NumMoves, 0, MaxMoves))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
+            Moves.SetNum(NumMoves);
+        }
+        for (FNetMove& Move : Moves)
+        {
+            if (!Move.Serialize(S))
+            {
+                return false;
+            }
+        }
+        if (!SerializeBool(S, bHasEndLocation))
+        {
+            return false;
+        }
+        return !bHasEndLocation || (SerializeVectorFloats(S, EndLocation));
+    }
+};
+
+// Server to the owning client, with a snapshot: the newest move it replayed, and, when its result is more than
+// the tolerance away from the client's, where the server has the character (a correction), exactly: the
+// client's replay then starts from the very state the server's next replay does.
+struct FNetMoveResponse
+{
+    float TimeStamp = 0.0f;
+    bool bCorrection = false;
+    FVector Location = FVector::ZeroVector;
+    FVector Velocity = FVector::ZeroVector;
+    uint8 MovementMode = 0;
+
+    template <typename Stream>
+    bool Serialize(Stream& S)
+    {
+        if (!SerializeFloat(S, TimeStamp) || !SerializeBool(S, bCorrection))
+        {
+            return false;
+        }
+        return !bCorrection || (NetSerialize(S, Location) && NetSerialize(S, Velocity) &&
+                                SerializeRangedInt(S, MovementMode, 0, 2));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "Net/NetActorRegistry.h"
 #include "Net/NetReplicationLayout.h"
+#include "Movement/Character.h"
 #include "World/Controller.h"
 #include "World/GameInstance.h"
 #include "World/GameStateBase.h"
@@ -306,7 +307,9 @@ void FNetSnapshotReceiver::Apply(const FNetSnapshotState& State)
         if (!(Done.Movement == ActorState.Movement))
         {
             Done.Movement = ActorState.Movement;
-            if (NetId != SkipMovementOf)
+            // The client's own character moves by its prediction; the server corrects it through move responses.
+            const bool bPredicted = Actor->GetLocalRole() == ROLE_AutonomousProxy && Cast<ACharacter>(Actor) != nullptr;
+            if (!bPredicted)
             {
                 const FNetActorMovement Movement = Decode<FNetActorMovement>(ActorState.Movement);
                 Actor->SetActorLocationAndRotation(Movement.Location, Movement.Rotation, false, nullptr,

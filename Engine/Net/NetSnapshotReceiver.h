@@ -33,8 +33,6 @@ public:
     // Reads a snapshot (what follows its message type) and, when it reads, makes World show it.
     EResult Receive(FBitReader& Reader, UWorld& World, FNetSnapshotHeader& OutHeader);
     uint32 GetLatestSequence() const { return Received.empty() ? 0 : Received.back().Sequence; }
-    // Actors whose place the world takes from snapshots are moved there unless a predictor owns them.
-    void SetSkipMovementOf(uint32 NetId) { SkipMovementOf = NetId; }
     // Destroys every actor the snapshots made.
     void DestroyReplicatedActors();
 
@@ -52,5 +50,4 @@ private:
     std::deque<FNetSnapshotState> Received;
     std::map<uint32, FNetActorState> Applied;
     std::set<uint32> UnresolvedLinks;
-    uint32 SkipMovementOf = 0;
 };

@@ -55,7 +55,7 @@ bool IsNetRelevantFor(const AActor& Actor, const APlayerController* Viewer)
 }
 
 void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayerController* Viewer,
-                       const FNetActorState* Baseline, FNetActorState& OutState)
+                       const FNetActorState* FirstSent, FNetActorState& OutState)
 {
     const bool bOwner = IsOwnedByConnection(Actor, Viewer);
     OutState.ClassName = Actor.GetClass()->GetName();
@@ -90,17 +90,17 @@ void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayer
         for (int32 Index = 0; Index < Properties.Num(); ++Index)
         {
             const FLifetimeProperty& Property = Properties[Index];
-            if (Property.Condition == COND_InitialOnly && Baseline != nullptr)
+            if (Property.Condition == COND_InitialOnly && FirstSent != nullptr)
             {
-                const bool bHasBaseline = Baseline->Properties.IsValidIndex(ObjectIndex) &&
-                                          Baseline->Properties[ObjectIndex].IsValidIndex(Index);
-                if (bHasBaseline)
+                const bool bWasSent = FirstSent->Properties.IsValidIndex(ObjectIndex) &&
+                                      FirstSent->Properties[ObjectIndex].IsValidIndex(Index);
+                if (bWasSent)
                 {
-                    Values[Index] = Baseline->Properties[ObjectIndex][Index];
+                    Values[Index] = FirstSent->Properties[ObjectIndex][Index];
                 }
                 continue;
             }
-            if (!IsSentTo(Property.Condition, bOwner, Baseline == nullptr))
+            if (!IsSentTo(Property.Condition, bOwner, FirstSent == nullptr))
             {
                 continue;
             }

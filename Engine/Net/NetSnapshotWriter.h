@@ -13,10 +13,10 @@ bool IsNetRelevantFor(const AActor& Actor, const APlayerController* Viewer);
 // True when Viewer's connection owns Actor: the owner chain ends at Viewer.
 bool IsOwnedByConnection(const AActor& Actor, const APlayerController* Viewer);
 
-// Captures Actor as Viewer's connection receives it. Baseline is the actor in the snapshot the connection last
-// acknowledged (null when it has none): initial-only properties keep their baseline bits.
+// Captures Actor as Viewer's connection receives it. FirstSent is the actor as it was first sent to the
+// connection (null when it never was): initial-only properties keep the bits they had then.
 void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayerController* Viewer,
-                       const FNetActorState* Baseline, FNetActorState& OutState);
+                       const FNetActorState* FirstSent, FNetActorState& OutState);
 
 // Writes the entry of Current against Baseline (null: the actor is new to the connection). False, with nothing
 // written, when nothing changed.

@@ -16,7 +16,9 @@ struct FNetStatistics
     // Packets that did not read, and remote calls refused (not owned, wrong kind, failed validation).
     uint64 PacketsRejected = 0;
     uint64 CallsRefused = 0;
+    // Moves of a client's character whose result the server corrected (sent by a server, applied by a client).
+    uint64 MoveCorrections = 0;
 
-    // "in=<bytes> out=<bytes> packets_in=… packets_out=… lost=… rejected=… refused=…"
+    // "in=<bytes> out=<bytes> packets_in=… packets_out=… lost=… rejected=… refused=… corrections=…"
     FString ToString() const;
 };

@@ -14,6 +14,7 @@
 #include "World/URL.h"
 
 class AGameModeBase;
+class ISoundOutput;
 class UFont;
 class UGameInstance;
 class UWorld;
@@ -93,6 +94,9 @@ public:
     void Tick(float DeltaSeconds);
     // The handlers of one frame phase.
     FOnEngineFramePhase& OnFramePhase(EEngineFramePhase Phase);
+    // Where UGameplayStatics' sound plays go; the Audio module sets it while it runs (null: plays go nowhere).
+    ISoundOutput* GetSoundOutput() const { return SoundOutput; }
+    void SetSoundOutput(ISoundOutput* Output) { SoundOutput = Output; }
 
     // The HUD's fonts: null until a renderer has made them.
     UFont* GetMediumFont() const;
@@ -109,6 +113,7 @@ private:
     TObjectPtr<UFont> MediumFont;
     TObjectPtr<UFont> LargeFont;
     FOnEngineFramePhase FramePhaseHandlers[static_cast<int32>(EEngineFramePhase::Count)];
+    ISoundOutput* SoundOutput = nullptr;
 };
 
 #define GEngine (UEngine::Get())

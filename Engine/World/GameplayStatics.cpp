@@ -1,8 +1,23 @@
-// Gameplay shortcuts: local player controllers, their cameras and the level name.
+// Gameplay shortcuts: local player controllers, their cameras, the level name and sound plays.
 #include "World/GameplayStatics.h"
 
+#include "World/Engine.h"
 #include "World/PlayerController.h"
+#include "World/SoundOutput.h"
 #include "World/World.h"
+
+namespace
+{
+void SendToSoundOutput(const UObject* WorldContextObject, const FSoundPlayRequest& Request)
+{
+    UWorld* World = WorldContextObject != nullptr ? WorldContextObject->GetWorld() : nullptr;
+    ISoundOutput* Output = GEngine->GetSoundOutput();
+    if (Request.Sound != nullptr && World != nullptr && Output != nullptr)
+    {
+        Output->PlaySound(*World, Request);
+    }
+}
+}
 
 APlayerController* UGameplayStatics::GetPlayerController(const UObject* WorldContextObject, int32 PlayerIndex)
 {
@@ -33,4 +48,30 @@ FString UGameplayStatics::GetCurrentLevelName(const UObject* WorldContextObject)
 {
     const UWorld* World = WorldContextObject != nullptr ? WorldContextObject->GetWorld() : nullptr;
     return World != nullptr ? World->GetMapName() : FString();
+}
+
+void UGameplayStatics::PlaySoundAtLocation(const UObject* WorldContextObject, USoundBase* Sound, FVector Location,
+                                           FRotator, float VolumeMultiplier, float PitchMultiplier, float StartTime,
+                                           USoundAttenuation* AttenuationSettings, USoundConcurrency*, const AActor*)
+{
+    FSoundPlayRequest Request;
+    Request.Sound = Sound;
+    Request.bAtLocation = true;
+    Request.Location = Location;
+    Request.VolumeMultiplier = VolumeMultiplier;
+    Request.PitchMultiplier = PitchMultiplier;
+    Request.StartTime = StartTime;
+    Request.Attenuation = AttenuationSettings;
+    SendToSoundOutput(WorldContextObject, Request);
+}
+
+void UGameplayStatics::PlaySound2D(const UObject* WorldContextObject, USoundBase* Sound, float VolumeMultiplier,
+                                   float PitchMultiplier, float StartTime, USoundConcurrency*, const AActor*, bool)
+{
+    FSoundPlayRequest Request;
+    Request.Sound = Sound;
+    Request.VolumeMultiplier = VolumeMultiplier;
+    Request.PitchMultiplier = PitchMultiplier;
+    Request.StartTime = StartTime;
+    SendToSoundOutput(WorldContextObject, Request);
 }

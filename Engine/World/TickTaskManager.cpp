@@ -49,6 +49,12 @@ void FTickTaskManager::Remove(FTickFunction& Function)
 {
     for (const FTickFunction::FPrerequisite& Prerequisite : Function.Prerequisites)
     {
+        // A prerequisite registered after this function was pulled forward to run before it; without it, it
+        // falls back to its own place.
+        if (ResolvePrerequisite(Prerequisite) > Function.EntryIndex)
+        {
+            bOrderDirty = true;
+        }
         OnPrerequisiteRemoved(Prerequisite.Function);
     }
     if (IsNamedAsPrerequisite(&Function))

@@ -11,8 +11,9 @@
 // Registration and removal are incremental: a function that no registered function names as a prerequisite joins
 // the end of its group's order (after its own prerequisites, which came before it) and leaves a hole when it goes;
 // holes are squeezed out once they outnumber the live entries. Only a change that can move others (a prerequisite
-// added or removed, a group changed, a named prerequisite registered, removed, enabled or disabled) rebuilds the
-// whole order, which comes out the same as the incremental one.
+// added or removed, a group changed, a named prerequisite registered, removed, enabled or disabled, a function
+// removed whose later-registered prerequisite it had pulled forward) rebuilds the whole order, which comes out the
+// same as the incremental one.
 class FTickTaskManager
 {
 public:

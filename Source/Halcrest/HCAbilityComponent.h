@@ -88,8 +88,6 @@ public:
     void EndWeaponBoost();
 
     const std::vector<HalcrestCore::AbilityModifier>& GetModifiers() const { return Modifiers; }
-    const TArray<FHCAbilityEntry>& GetAbilityEntries() const { return AbilityEntries; }
-    const HalcrestCore::ClassDef& GetClassDefinition() const { return ClassDefinition; }
 
     void BeginPlay() override;
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;

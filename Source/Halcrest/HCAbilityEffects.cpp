@@ -1,5 +1,4 @@
 // The ability component's seven effect kinds: resist, weapon boost, heal and shield pulses, rift blast, blink, dash.
-#include "Core/Log.h"
 #include "HCAbilityComponent.h"
 #include "HCAttributeSet.h"
 #include "HCCodeFx.h"

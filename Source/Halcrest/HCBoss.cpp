@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr float CapsuleHalfHeight = 450.0f;
 constexpr float RingHeights[3] = {250.0f, 560.0f, 850.0f};
 constexpr float RingScales[3] = {8.0f, 6.5f, 5.0f};
 const FLinearColor GlowColour(0.75f, 0.13f, 0.025f, 1.0f);
@@ -56,7 +55,7 @@ AHCBoss::AHCBoss()
     PrimaryActorTick.bCanEverTick = true;
 
     Capsule = CreateDefaultSubobject<UCapsuleComponent>(TEXT("Capsule"));
-    Capsule->InitCapsuleSize(250.0f, CapsuleHalfHeight);
+    Capsule->InitCapsuleSize(250.0f, HalfHeightCm);
     Capsule->SetCollisionProfileName(FCollisionProfile::BlockAll_ProfileName());
     SetRootComponent(Capsule.Get());
 
@@ -75,7 +74,7 @@ AHCBoss::AHCBoss()
     for (int32 Index = 0; Index < 3; ++Index)
     {
         UStaticMeshComponent* Ring = MakeMeshPart(*this, FName(*FString::Printf("Ring%d", Index)), Capsule.Get());
-        Ring->SetRelativeLocation(FVector(0.0, 0.0, RingHeights[Index] - CapsuleHalfHeight));
+        Ring->SetRelativeLocation(FVector(0.0, 0.0, RingHeights[Index] - HalfHeightCm));
         Ring->SetRelativeScale3D(FVector(RingScales[Index], RingScales[Index], 0.12));
         Rings.Add(Ring);
 

@@ -17,6 +17,9 @@ class AHCBoss : public AActor, public IAbilitySystemInterface
 public:
     AHCBoss();
 
+    // Half the capsule's height: the boss's root stands this high above its base point.
+    static constexpr float HalfHeightCm = 450.0f;
+
     UAbilitySystemComponent* GetAbilitySystemComponent() const override;
     UHCVitalsComponent* GetVitals() const;
 

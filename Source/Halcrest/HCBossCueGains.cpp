@@ -4,14 +4,15 @@
 #include "Core/FileHelper.h"
 #include "Core/Json.h"
 #include "Core/Paths.h"
+#include "HCDataFile.h"
 
 #include <cmath>
 
 FHCCueGainTable ParseCueGains(const FString& Text)
 {
     FHCCueGainTable Gains;
-    TSharedPtr<FJsonObject> Root;
-    if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root) || Root == nullptr)
+    const TSharedPtr<FJsonObject> Root = ParseDataObject(Text);
+    if (Root == nullptr)
     {
         return Gains;
     }

@@ -1,5 +1,6 @@
 // The director's boss shots: the attention step every tick and a shot at the held member when one is due.
 #include "HCBoss.h"
+#include "HCCodeFx.h"
 #include "HCEncounterDirector.h"
 #include "HCVitalsComponent.h"
 
@@ -15,9 +16,8 @@ void AHCEncounterDirector::UpdateBossShots(float DeltaSeconds)
         Candidate.distance_cm = 1e9f;
         if (const AActor* Member = Squad[Index].Get())
         {
-            const UHCVitalsComponent* Vitals = Member->FindComponentByClass<UHCVitalsComponent>();
             Candidate.distance_cm = static_cast<float>(FVector::Dist2D(BossLocation, Member->GetActorLocation()));
-            Candidate.alive = Vitals != nullptr && !Vitals->IsDead();
+            Candidate.alive = IsAliveMember(Member);
         }
         Candidates.push_back(Candidate);
     }
@@ -30,10 +30,12 @@ void AHCEncounterDirector::UpdateBossShots(float DeltaSeconds)
         return;
     }
     NextShotTime = Clock + Tuning.ShotIntervalSeconds;
-    if (UHCVitalsComponent* Vitals = Member->FindComponentByClass<UHCVitalsComponent>())
+    if (UHCVitalsComponent* Vitals = FindVitals(Member))
     {
         Vitals->ApplyDamage(Tuning.ShotDamage, Boss.Get());
     }
     const FVector Origin = BossLocation + FVector(0.0, 0.0, 150.0);
     MulticastSound(TEXT("sfx_boss_shot"), Origin, false);
+    SpawnCodeEffect(GetWorld(), FName(*Tuning.ShotEffect), Origin, (Member->GetActorLocation() - Origin).Rotation(),
+                    static_cast<int32>(Clock * 10.0f), 3.0f, 1.0f);
 }

@@ -28,7 +28,7 @@ FHCClassData ReadClassData(const FJsonObject& Root)
         Data.Definition.resource_max = ReadDataFloat(*Resource, "max", DefaultResourceMax);
         Data.Definition.regen_per_s = ReadDataFloat(*Resource, "regen_per_s", DefaultRegenPerSecond);
     }
-    ForEachDataObject(Root, "abilities", [&Data](const FJsonObject& Ability, const TSharedPtr<FJsonObject>&) {
+    ForEachDataObject(Root, "abilities", [&Data](const FJsonObject& Ability) {
         HalcrestCore::AbilityDef Definition;
         Definition.id = ReadDataInt(Ability, "id", 0);
         Definition.cooldown_s = ReadDataFloat(Ability, "cooldown_s", DefaultCooldownSeconds);

@@ -111,7 +111,7 @@ TSharedPtr<FJsonObject> ReadDataObject(const FJsonObject& Object, const FString&
 }
 
 void ForEachDataObject(const FJsonObject& Object, const FString& Key,
-                       const std::function<void(const FJsonObject&, const TSharedPtr<FJsonObject>&)>& Visit)
+                       const std::function<void(const FJsonObject&)>& Visit)
 {
     const TArray<TSharedPtr<FJsonValue>>* Elements = nullptr;
     if (!Object.TryGetArrayField(Key, Elements) || Elements == nullptr)
@@ -123,7 +123,7 @@ void ForEachDataObject(const FJsonObject& Object, const FString& Key,
         const TSharedPtr<FJsonObject>* Member = nullptr;
         if (Element && Element->TryGetObject(Member) && Member != nullptr && *Member)
         {
-            Visit(**Member, *Member);
+            Visit(**Member);
         }
     }
 }

@@ -33,7 +33,7 @@ TSharedPtr<FJsonObject> ReadDataObject(const FJsonObject& Object, const FString&
 
 // Calls Visit for every element of the array under Key that is an object, in order; other elements are skipped.
 void ForEachDataObject(const FJsonObject& Object, const FString& Key,
-                       const std::function<void(const FJsonObject&, const TSharedPtr<FJsonObject>&)>& Visit);
+                       const std::function<void(const FJsonObject&)>& Visit);
 // Every element of the array under Key that is a number, converted as ReadDataInt does; others are skipped.
 TArray<int32> ReadDataIntArray(const FJsonObject& Object, const FString& Key);
 

@@ -1,10 +1,11 @@
-// Reading the encounter file and its telegraph files: defaults, clamped whole numbers, refused ranges and the lines logged.
+// Reading the encounter file and its telegraph files: defaults, clamped whole numbers, refused ranges, logged lines.
 #include "HCEncounterData.h"
 
 #include "Core/FileHelper.h"
 #include "Core/Json.h"
 #include "Core/Log.h"
 #include "Core/Paths.h"
+#include "HCDataFile.h"
 
 #include <cmath>
 #include <limits>
@@ -45,16 +46,6 @@ const FJsonObject* FindObject(const FJsonObject& Object, const char* Key)
 {
     const TSharedPtr<FJsonObject>* Member = nullptr;
     return Object.TryGetObjectField(Key, Member) && Member != nullptr ? Member->Get() : nullptr;
-}
-
-TSharedPtr<FJsonObject> ParseObject(const FString& Text)
-{
-    TSharedPtr<FJsonObject> Root;
-    if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Text), Root))
-    {
-        return nullptr;
-    }
-    return Root;
 }
 
 HalcrestCore::TriggerDef ReadTrigger(const FJsonObject& Object)
@@ -176,9 +167,9 @@ void ReadTelegraphs(const FJsonObject& Root, FHCEncounterTuning& Tuning, const F
         }
         FString Text;
         TSharedPtr<FJsonObject> Object;
-        if (IsSafeDataId(Id) && ReadFile(TEXT("Data/telegraphs/") + Id + TEXT(".json"), Text))
+        if (IsSafeDataName(Id) && ReadFile(TEXT("Data/telegraphs/") + Id + TEXT(".json"), Text))
         {
-            Object = ParseObject(Text);
+            Object = ParseDataObject(Text);
         }
         if (Object == nullptr)
         {
@@ -251,24 +242,6 @@ FHCDataFileReader ProjectDataFileReader()
     };
 }
 
-bool IsSafeDataId(const FString& Id)
-{
-    if (Id.IsEmpty())
-    {
-        return false;
-    }
-    for (const char Character : Id)
-    {
-        const bool bLetterOrDigit = (Character >= 'a' && Character <= 'z') || (Character >= 'A' && Character <= 'Z') ||
-                                    (Character >= '0' && Character <= '9');
-        if (!bLetterOrDigit && Character != '_')
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 TelegraphDef ReadTelegraphObject(const FJsonObject& Object, const FString& Id, float DefaultLeadSeconds)
 {
     TelegraphDef Telegraph;
@@ -296,9 +269,9 @@ bool LoadEncounterData(const FString& EncounterName, FHCEncounterTuning& InOutTu
 {
     FString Text;
     TSharedPtr<FJsonObject> Root;
-    if (IsSafeDataId(EncounterName) && ReadFile(TEXT("Data/encounters/") + EncounterName + TEXT(".json"), Text))
+    if (IsSafeDataName(EncounterName) && ReadFile(TEXT("Data/encounters/") + EncounterName + TEXT(".json"), Text))
     {
-        Root = ParseObject(Text);
+        Root = ParseDataObject(Text);
     }
     if (Root == nullptr)
     {

@@ -65,9 +65,6 @@ using FHCDataFileReader = std::function<bool(const FString& RelativePath, FStrin
 // The reader of the project's own files.
 FHCDataFileReader ProjectDataFileReader();
 
-// True when Id may become part of a file or asset path: not empty, and only letters, digits and '_'.
-bool IsSafeDataId(const FString& Id);
-
 // "Data/encounters/<Name>.json" and its telegraph files into InOutTuning. On any failure the line of the failure
 // is logged, false returned and InOutTuning left as it was; a telegraph file that cannot be read only logs its
 // line and leaves its mechanic without a telegraph.

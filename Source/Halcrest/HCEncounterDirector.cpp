@@ -12,17 +12,6 @@ namespace
 {
 constexpr float SquadRefreshSeconds = 0.25f;
 
-UHCVitalsComponent* FindVitals(const AActor* Actor)
-{
-    return Actor != nullptr ? Actor->FindComponentByClass<UHCVitalsComponent>() : nullptr;
-}
-
-bool IsAliveMember(const AActor* Actor)
-{
-    const UHCVitalsComponent* Vitals = FindVitals(Actor);
-    return Vitals != nullptr && !Vitals->IsDead();
-}
-
 // Drops the oldest entries so that Log holds at most Limit.
 void KeepTail(TArray<FString>& Log, int32 Limit)
 {
@@ -37,6 +26,27 @@ AHCEncounterDirector::AHCEncounterDirector()
 {
     bReplicates = true;
     PrimaryActorTick.bCanEverTick = true;
+}
+
+UHCVitalsComponent* AHCEncounterDirector::FindVitals(const AActor* Actor)
+{
+    return Actor != nullptr ? Actor->FindComponentByClass<UHCVitalsComponent>() : nullptr;
+}
+
+bool AHCEncounterDirector::IsAliveMember(const AActor* Actor)
+{
+    const UHCVitalsComponent* Vitals = FindVitals(Actor);
+    return Vitals != nullptr && !Vitals->IsDead();
+}
+
+int32 AHCEncounterDirector::CountLivingMembers() const
+{
+    int32 Living = 0;
+    for (const TObjectPtr<AActor>& Member : Squad)
+    {
+        Living += IsAliveMember(Member.Get()) ? 1 : 0;
+    }
+    return Living;
 }
 
 AHCBoss* AHCEncounterDirector::GetBoss() const
@@ -85,8 +95,8 @@ bool AHCEncounterDirector::StartEncounter()
     }
     FActorSpawnParameters Parameters;
     Parameters.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
-    Boss = GetWorld()->SpawnActor<AHCBoss>(AHCBoss::StaticClass(), BossPoint + FVector(0.0, 0.0, 450.0),
-                                           FRotator(0.0, 180.0, 0.0), Parameters);
+    const FVector BossRoot = BossPoint + FVector(0.0, 0.0, AHCBoss::HalfHeightCm);
+    Boss = GetWorld()->SpawnActor<AHCBoss>(AHCBoss::StaticClass(), BossRoot, FRotator(0.0, 180.0, 0.0), Parameters);
     if (AHCBoss* NewBoss = Boss.Get())
     {
         NewBoss->SetBossMaxHealth(Tuning.BossHealth);
@@ -219,12 +229,7 @@ void AHCEncounterDirector::TickRun(float DeltaSeconds)
     UHCVitalsComponent* BossVitals = Boss->GetVitals();
     if (SquadDpsPerMember > 0.0f && BossVitals != nullptr)
     {
-        int32 Living = 0;
-        for (const TObjectPtr<AActor>& Member : Squad)
-        {
-            Living += IsAliveMember(Member.Get()) ? 1 : 0;
-        }
-        BossVitals->ApplyDamage(static_cast<float>(Living) * SquadDpsPerMember * DeltaSeconds, nullptr);
+        BossVitals->ApplyDamage(static_cast<float>(CountLivingMembers()) * SquadDpsPerMember * DeltaSeconds, nullptr);
     }
 
     const std::vector<HalcrestCore::EncounterEvent> Events = HalcrestCore::AdvanceEncounter(
@@ -272,6 +277,7 @@ void AHCEncounterDirector::DispatchEncounterEvents(const std::vector<HalcrestCor
             break;
         case EncounterEventKind::Cleared:
             RecordEncounterEvent(TEXT("Cleared"));
+            DropPersonalLoot();
             break;
         case EncounterEventKind::Wiped:
             RecordEncounterEvent(TEXT("Wiped"));
@@ -284,6 +290,7 @@ void AHCEncounterDirector::ResolveDueMechanics()
 {
     for (int32 Index = Pending.Num() - 1; Index >= 0; --Index)
     {
+        // A resolution's damage can end the run and start the next one, which empties the list.
         if (Index >= Pending.Num() || Pending[Index].DueTime > Clock)
         {
             continue;

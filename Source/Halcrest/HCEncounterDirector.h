@@ -1,4 +1,4 @@
-// AHCEncounterDirector: runs one boss encounter on the server — data, boss, squad, mechanics, shots, cues, loot, restart.
+// AHCEncounterDirector: runs one boss encounter on the server: data, boss, squad, mechanics, shots, cues, loot, restart.
 #pragma once
 
 #include "Core/Array.h"
@@ -14,6 +14,7 @@
 #include <vector>
 
 class AHCBoss;
+class UHCVitalsComponent;
 
 // One scheduled resolution of a telegraphed mechanic.
 struct PendingMechanic
@@ -108,6 +109,8 @@ public:
     int32 CountEventLogEntries(const FString& Prefix) const;
     // Rebuilds Squad from the world's team-1 actors, in spawn order.
     void RefreshSquad();
+    // Every squad member with an inventory gets one drop from LootTable.
+    void DropPersonalLoot();
 
     AHCBoss* GetBoss() const;
     const TArray<TObjectPtr<AActor>>& GetSquad() const;
@@ -146,14 +149,28 @@ private:
     void DispatchEncounterEvents(const std::vector<HalcrestCore::EncounterEvent>& Events);
     void ResolveDueMechanics();
     bool IsPartyDead() const;
+    // Squad members that exist and whose vitals are not dead.
+    int32 CountLivingMembers() const;
+    static UHCVitalsComponent* FindVitals(const AActor* Actor);
+    static bool IsAliveMember(const AActor* Actor);
     // The squad member at Index when it still exists, else null.
     AActor* GetSquadMember(int32 Index) const;
     // The boss's root location, or zero.
     FVector GetBossLocation() const;
 
-    void BeginPulseTelegraph(const PendingMechanic& Record, const FString& CueId);
-    void BeginAddWaveTelegraph(PendingMechanic& Record, const FString& CueId);
-    void BeginMarkTelegraph(const PendingMechanic& Record, const FString& CueId);
+    // What a telegraph shows while it warns: its effects, its cue and how long it lasts.
+    struct FHCWarning
+    {
+        FString EffectName;
+        FString OutlineName;
+        FString CueId;
+        float Lead = 0.0f;
+        // Stretches the warning effect's first layer over the lead.
+        float TimeScale = 1.0f;
+    };
+    void BeginPulseTelegraph(const PendingMechanic& Record, const FHCWarning& Warning);
+    void BeginAddWaveTelegraph(PendingMechanic& Record, const FHCWarning& Warning);
+    void BeginMarkTelegraph(const PendingMechanic& Record, const FHCWarning& Warning);
     void ResolvePulse();
     void ResolveAddWave(const PendingMechanic& Record);
     void ResolveExplosion(const PendingMechanic& Record);

@@ -12,6 +12,8 @@
 #include "World/ActorComponent.h"
 #include "World/NetSerialization.h"
 
+#include <cstdint>
+
 struct LootTableData;
 
 // The replicated form of one item.
@@ -40,12 +42,13 @@ struct FHCItemData
     }
 };
 
-// The wire form: the slot and rarity within their ranges, so a reader refuses any other.
+// An item travels field by field; instance ids and levels are never negative.
 template <typename Stream>
-bool NetSerialize(Stream& S, FHCItemData& Item)
+bool NetSerialize(Stream& S, FHCItemData& Value)
 {
-    return NetSerialize(S, Item.InstanceId) && NetSerialize(S, Item.ItemId) && SerializeRangedInt(S, Item.Slot, 0, 7) &&
-           SerializeRangedInt(S, Item.Rarity, 0, 4) && NetSerialize(S, Item.Level) && NetSerialize(S, Item.bEquipped);
+    return SerializeRangedInt(S, Value.InstanceId, 0, INT32_MAX) && NetSerialize(S, Value.ItemId) &&
+           NetSerialize(S, Value.Slot) && NetSerialize(S, Value.Rarity) &&
+           SerializeRangedInt(S, Value.Level, 0, INT32_MAX) && NetSerialize(S, Value.bEquipped);
 }
 
 // One notice for the owner's HUD: "Loot: <name> (<rarity>, level <n>)" or "Equipped: …" in the rarity colour.

@@ -40,7 +40,7 @@ uint32 ParseEquipmentSlot(const FString& Name)
 LootTableData ReadLootTable(const FJsonObject& Root)
 {
     LootTableData Table;
-    ForEachDataObject(Root, "entries", [&Table](const FJsonObject& Object, const TSharedPtr<FJsonObject>&) {
+    ForEachDataObject(Root, "entries", [&Table](const FJsonObject& Object) {
         const int32 ItemId = ReadDataInt(Object, "item_id", 0);
         HalcrestCore::LootEntry Entry;
         Entry.item_id = static_cast<uint32>(ItemId);
@@ -50,7 +50,7 @@ LootTableData ReadLootTable(const FJsonObject& Root)
         Table.Entries.push_back(Entry);
         Table.Names.Add(ItemId, ReadDataString(Object, "name"));
     });
-    ForEachDataObject(Root, "pity", [&Table](const FJsonObject& Object, const TSharedPtr<FJsonObject>&) {
+    ForEachDataObject(Root, "pity", [&Table](const FJsonObject& Object) {
         HalcrestCore::PityRule Rule;
         Rule.rarity = ParseLootRarity(ReadDataString(Object, "rarity", "Common"));
         Rule.threshold = ReadDataCount(Object, "threshold", 0);

@@ -13,6 +13,7 @@
 #include "World/ActorComponent.h"
 #include "World/NetSerialization.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -31,10 +32,11 @@ struct FHCTalentRank
     }
 };
 
+// An allocation travels as its node id and a rank that is never negative.
 template <typename Stream>
-bool NetSerialize(Stream& S, FHCTalentRank& Rank)
+bool NetSerialize(Stream& S, FHCTalentRank& Value)
 {
-    return NetSerialize(S, Rank.NodeId) && NetSerialize(S, Rank.Rank);
+    return NetSerialize(S, Value.NodeId) && SerializeRangedInt(S, Value.Rank, 0, INT32_MAX);
 }
 
 // Broadcast after every successful spend, refund or respec, and whenever the owner's client receives its ranks.

@@ -73,7 +73,7 @@ bool ReadNodeEffect(const FJsonObject& Object, HalcrestCore::TalentEffect& Effec
 {
     bool bKnown = true;
     bool bModifiersOpen = true;
-    ForEachDataObject(Object, "modifiers", [&](const FJsonObject& Modifier, const TSharedPtr<FJsonObject>&) {
+    ForEachDataObject(Object, "modifiers", [&](const FJsonObject& Modifier) {
         if (!bModifiersOpen)
         {
             return;
@@ -89,7 +89,7 @@ bool ReadNodeEffect(const FJsonObject& Object, HalcrestCore::TalentEffect& Effec
         Effect.ability.push_back({*Kind, ReadDataInt(Modifier, "ability_id", 0), ReadDataFloat(Modifier, "value", 1.0f)});
     });
     bool bStatsOpen = true;
-    ForEachDataObject(Object, "stats", [&](const FJsonObject& Stat, const TSharedPtr<FJsonObject>&) {
+    ForEachDataObject(Object, "stats", [&](const FJsonObject& Stat) {
         if (!bStatsOpen)
         {
             return;
@@ -114,10 +114,10 @@ FHCTalentData ReadTalentData(const FJsonObject& Root)
     Data.Tree.class_id = ReadDataInt(Root, "class_id", 0);
     Data.Tree.point_budget = ReadDataCount(Root, "point_budget", 30);
     Data.Tree.points_per_row = ReadDataCount(Root, "points_per_row", 3);
-    ForEachDataObject(Root, "branches", [&Data](const FJsonObject& Branch, const TSharedPtr<FJsonObject>&) {
+    ForEachDataObject(Root, "branches", [&Data](const FJsonObject& Branch) {
         Data.BranchNames.Add(ReadDataInt(Branch, "id", 0), ReadDataString(Branch, "name"));
     });
-    ForEachDataObject(Root, "nodes", [&Data](const FJsonObject& Object, const TSharedPtr<FJsonObject>&) {
+    ForEachDataObject(Root, "nodes", [&Data](const FJsonObject& Object) {
         const HalcrestCore::TalentNode Node = ReadNode(Object);
         Data.NodeNames.Add(Node.id, ReadDataString(Object, "name"));
         Data.Tree.nodes.push_back(Node);

@@ -1,10 +1,11 @@
 // The director's telegraphs and mechanics: announcing a pulse, an add wave or a mark, and resolving each when due.
-#include "Core/Log.h"
+#include "Collision/CollisionQueryParams.h"
 #include "HCBoss.h"
+#include "HCCodeFx.h"
 #include "HCDummyTarget.h"
 #include "HCEncounterDirector.h"
+#include "HCFxActor.h"
 #include "HCVitalsComponent.h"
-#include "Collision/CollisionQueryParams.h"
 #include "World/World.h"
 
 #include <cmath>
@@ -12,10 +13,16 @@
 namespace
 {
 const FName CoverTraceTag(TEXT("HCEncounterCover"));
+const FString DefaultWarning(TEXT("telegraph_ring"));
+// Warnings and impacts lie flat on the ground.
+const FRotator GroundFacing(90.0, 0.0, 0.0);
 
-UHCVitalsComponent* FindVitals(const AActor* Actor)
+// The time scale that makes the named effect's first layer last Lead seconds (a layer of 1 s without an effect).
+float WarningTimeScale(const FString& EffectName, float Lead)
 {
-    return Actor != nullptr ? Actor->FindComponentByClass<UHCVitalsComponent>() : nullptr;
+    const CodeFxEffect* Effect = FindCodeEffect(FName(*EffectName));
+    const float Life = Effect != nullptr && !Effect->IsEmpty() ? (*Effect)[0].life : 1.0f;
+    return Lead / FMath::Max(Life, 0.1f);
 }
 
 // A damage total as the log shows it: rounded to the nearest integer, halves up.
@@ -42,12 +49,11 @@ std::vector<HalcrestCore::MechanicTarget> AHCEncounterDirector::SnapshotSquad(co
             continue;
         }
         const FVector Location = Member->GetActorLocation();
-        const UHCVitalsComponent* Vitals = FindVitals(Member);
         HalcrestCore::MechanicTarget Target;
         Target.id = static_cast<uint32>(Index);
         Target.x = static_cast<float>(Location.X);
         Target.y = static_cast<float>(Location.Y);
-        Target.alive = Vitals != nullptr && !Vitals->IsDead();
+        Target.alive = IsAliveMember(Member);
         Target.in_cover = GetWorld()->LineTraceTestByChannel(TraceStart, Location + FVector(0.0, 0.0, 50.0),
                                                              ECC_Visibility, Params);
         Targets.push_back(Target);
@@ -62,28 +68,32 @@ void AHCEncounterDirector::BeginTelegraph(uint32 MechanicId)
     Record.MechanicId = MechanicId;
 
     const TelegraphDef* Telegraph = Tuning.Telegraphs.Find(MechanicId);
-    const float Lead = Telegraph != nullptr ? Telegraph->LeadTimeSeconds : Tuning.TelegraphLeadSeconds;
-    Record.DueTime = Clock + Lead;
-    const FString CueId = Telegraph != nullptr ? Telegraph->CueId : FString();
+    FHCWarning Warning;
+    Warning.EffectName = Telegraph != nullptr ? Telegraph->VfxId : DefaultWarning;
+    Warning.OutlineName = Telegraph != nullptr ? Telegraph->OutlineVfxId : FString();
+    Warning.CueId = Telegraph != nullptr ? Telegraph->CueId : FString();
+    Warning.Lead = Telegraph != nullptr ? Telegraph->LeadTimeSeconds : Tuning.TelegraphLeadSeconds;
+    Warning.TimeScale = WarningTimeScale(Warning.EffectName, Warning.Lead);
+    Record.DueTime = Clock + Warning.Lead;
 
     const FVector BossLocation = GetBossLocation();
     if (Telegraph != nullptr)
     {
-        MulticastCallout(Telegraph->Callout, Lead);
+        MulticastCallout(Telegraph->Callout, Warning.Lead);
         MulticastSound(Telegraph->CueId, BossLocation, true);
     }
 
     if (MechanicId == Tuning.PulseMechanicId)
     {
-        BeginPulseTelegraph(Record, CueId);
+        BeginPulseTelegraph(Record, Warning);
     }
     else if (MechanicId == Tuning.AddWaveMechanicId)
     {
-        BeginAddWaveTelegraph(Record, CueId);
+        BeginAddWaveTelegraph(Record, Warning);
     }
     else if (MechanicId == Tuning.MarkMechanicId)
     {
-        BeginMarkTelegraph(Record, CueId);
+        BeginMarkTelegraph(Record, Warning);
     }
     else
     {
@@ -91,23 +101,27 @@ void AHCEncounterDirector::BeginTelegraph(uint32 MechanicId)
     }
 }
 
-void AHCEncounterDirector::BeginPulseTelegraph(const PendingMechanic& Record, const FString& CueId)
+void AHCEncounterDirector::BeginPulseTelegraph(const PendingMechanic& Record, const FHCWarning& Warning)
 {
-    RecordEncounterEvent(FString::Printf("Telegraph:pulse %s", *CueId));
+    const FVector BossLocation = GetBossLocation();
+    const int32 ClockSeed = static_cast<int32>(Clock);
+    const float SpaceScale = Tuning.Pulse.safe_distance_cm * 0.003125f;
+    SpawnCodeEffect(GetWorld(), FName(*Warning.EffectName), FVector(BossLocation.X, BossLocation.Y, 4.0), GroundFacing,
+                    ClockSeed + 11, SpaceScale, Warning.TimeScale);
+    if (!Warning.OutlineName.IsEmpty())
+    {
+        SpawnCodeEffect(GetWorld(), FName(*Warning.OutlineName), FVector(BossLocation.X, BossLocation.Y, 3.0),
+                        GroundFacing, ClockSeed + 12, SpaceScale, WarningTimeScale(Warning.OutlineName, Warning.Lead));
+    }
+    RecordEncounterEvent(FString::Printf("Telegraph:pulse %s", *Warning.CueId));
     Pending.Add(Record);
 }
 
-void AHCEncounterDirector::BeginAddWaveTelegraph(PendingMechanic& Record, const FString& CueId)
+void AHCEncounterDirector::BeginAddWaveTelegraph(PendingMechanic& Record, const FHCWarning& Warning)
 {
-    int32 Living = 0;
-    for (const TObjectPtr<AActor>& Member : Squad)
-    {
-        const UHCVitalsComponent* Vitals = FindVitals(Member.Get());
-        Living += Vitals != nullptr && !Vitals->IsDead() ? 1 : 0;
-    }
     Record.Wave = WaveIndex++;
-    const uint32 Count =
-        HalcrestCore::AddWaveCount(Tuning.AddWave, static_cast<uint32>(Living), static_cast<uint32>(Record.Wave));
+    const uint32 Count = HalcrestCore::AddWaveCount(Tuning.AddWave, static_cast<uint32>(CountLivingMembers()),
+                                                    static_cast<uint32>(Record.Wave));
     const FVector BossLocation = GetBossLocation();
     const std::vector<HalcrestCore::PlanePoint> Points =
         HalcrestCore::RingPoints(Count, static_cast<float>(BossLocation.X), static_cast<float>(BossLocation.Y),
@@ -115,12 +129,14 @@ void AHCEncounterDirector::BeginAddWaveTelegraph(PendingMechanic& Record, const 
     for (const HalcrestCore::PlanePoint& Point : Points)
     {
         Record.Positions.Add(FVector(Point.x, Point.y, 0.0));
+        SpawnCodeEffect(GetWorld(), FName(*Warning.EffectName), FVector(Point.x, Point.y, 4.0), GroundFacing,
+                        Record.Positions.Num() + 21, 0.35f, Warning.TimeScale);
     }
-    RecordEncounterEvent(FString::Printf("Telegraph:adds %d %s", Record.Positions.Num(), *CueId));
+    RecordEncounterEvent(FString::Printf("Telegraph:adds %d %s", Record.Positions.Num(), *Warning.CueId));
     Pending.Add(Record);
 }
 
-void AHCEncounterDirector::BeginMarkTelegraph(const PendingMechanic& Record, const FString& CueId)
+void AHCEncounterDirector::BeginMarkTelegraph(const PendingMechanic& Record, const FHCWarning& Warning)
 {
     const FVector BossLocation = GetBossLocation();
     const std::vector<uint32> Chosen =
@@ -131,8 +147,20 @@ void AHCEncounterDirector::BeginMarkTelegraph(const PendingMechanic& Record, con
         PendingMechanic Mark = Record;
         AActor* Carrier = GetSquadMember(static_cast<int32>(Id));
         Mark.Target = Carrier;
+        if (Carrier != nullptr)
+        {
+            const FVector CarrierLocation = Carrier->GetActorLocation();
+            // The mark follows its carrier until it explodes.
+            if (AHCFxActor* Effect = SpawnCodeEffect(
+                    GetWorld(), FName(*Warning.EffectName), FVector(CarrierLocation.X, CarrierLocation.Y, 4.0),
+                    GroundFacing, static_cast<int32>(Id) + 31, Tuning.Explosion.radius_cm * 0.003125f,
+                    Warning.TimeScale))
+            {
+                Effect->AttachToActor(Carrier, FAttachmentTransformRules::KeepWorldTransform);
+            }
+        }
         Pending.Add(Mark);
-        RecordEncounterEvent(FString::Printf("Telegraph:mark %u %s", Id, *CueId));
+        RecordEncounterEvent(FString::Printf("Telegraph:mark %u %s", Id, *Warning.CueId));
     }
 }
 
@@ -179,6 +207,8 @@ void AHCEncounterDirector::ResolvePulse()
         Targets, HalcrestCore::PulseDamage(Tuning.Pulse, static_cast<float>(BossLocation.X),
                                            static_cast<float>(BossLocation.Y), Targets));
     MulticastSound(TEXT("sfx_boss_pulse_land"), BossLocation, false);
+    SpawnCodeEffect(GetWorld(), FName(*Tuning.PulseLandEffect), FVector(BossLocation.X, BossLocation.Y, 6.0),
+                    GroundFacing, 51, Tuning.Pulse.safe_distance_cm * 0.0003125f, 1.0f);
     RecordEncounterEvent(FString::Printf("PulseResolved:%d", RoundHalfUp(Total)));
 }
 
@@ -217,5 +247,7 @@ void AHCEncounterDirector::ResolveExplosion(const PendingMechanic& Record)
         Targets, HalcrestCore::ExplosionDamage(Tuning.Explosion, static_cast<float>(CarrierLocation.X),
                                                static_cast<float>(CarrierLocation.Y), Targets));
     MulticastSound(TEXT("sfx_boss_blast"), CarrierLocation, false);
+    SpawnCodeEffect(GetWorld(), FName(*Tuning.BlastEffect), FVector(CarrierLocation.X, CarrierLocation.Y, 20.0),
+                    GroundFacing, 41, Tuning.Explosion.radius_cm * 0.0033333334f, 1.0f);
     RecordEncounterEvent(FString::Printf("ExplosionResolved:%d", RoundHalfUp(Total)));
 }

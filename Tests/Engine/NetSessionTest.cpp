@@ -173,7 +173,7 @@ TEST(NetSession, ServerTimeAndPingFollowTheLink)
     Session.Step(120);
     const double RoundTrip = Client.Driver->GetRoundTripSeconds();
     // Two 50 ms legs, plus up to a frame on each side and a snapshot interval of waiting.
-    EXPECT_GE(RoundTrip, 0.1);
+    EXPECT_GE(RoundTrip, 0.1 - 1e-4) << "the echoed times travel as floats";
     EXPECT_LE(RoundTrip, 0.1 + 2.0 / 60.0 + 1.0 / 30.0);
     const AGameStateBase* GameState = Client.World->GetGameState();
     ASSERT_NE(GameState, nullptr);

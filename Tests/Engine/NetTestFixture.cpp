@@ -80,7 +80,22 @@ void ANetTestGameMode::PreLogin(const FString& Options, const FString& Address, 
     }
 }
 
-FNetTestWorld::FNetTestWorld(FName Name, bool bServer)
+APawn* ANetTestGameMode::SpawnDefaultPawnAtTransform(AController* NewPlayer, const FTransform& SpawnTransform)
+{
+    FTransform Spread = SpawnTransform;
+    Spread.SetLocation(SpawnTransform.GetLocation() + FVector(0.0, 300.0 * PawnsSpawned++, 100.0));
+    return Super::SpawnDefaultPawnAtTransform(NewPlayer, Spread);
+}
+
+ANetTestFloor::ANetTestFloor()
+{
+    Box = CreateDefaultSubobject<UBoxComponent>(FName("Box"));
+    Box->SetCollisionProfileName(FCollisionProfile::BlockAll_ProfileName());
+    Box->SetBoxExtent(FVector(100000.0, 100000.0, 50.0));
+    SetRootComponent(Box.Get());
+}
+
+FNetTestWorld::FNetTestWorld(FName Name, bool bServer, UClass* GameModeClass)
 {
     World = UWorld::CreateWorld(EWorldType::Game, Name);
     FWorldContext& Context = GEngine->CreateNewWorldContext(EWorldType::Game);
@@ -99,11 +114,12 @@ FNetTestWorld::FNetTestWorld(FName Name, bool bServer)
         GameInstance->AddLocalPlayer(LocalPlayer, 0);
     }
     const TSubclassOf<AGameModeBase> PreviousGameMode = GEngine->DefaultGameModeClass;
-    GEngine->DefaultGameModeClass = ANetTestGameMode::StaticClass();
+    GEngine->DefaultGameModeClass = GameModeClass;
     World->SetGameMode(FURL());
     GEngine->DefaultGameModeClass = PreviousGameMode;
     World->InitializeActorsForPlay(FURL(), true);
     World->BeginPlay();
+    World->SpawnActor<ANetTestFloor>(FVector(0.0, 0.0, -50.0), FRotator::ZeroRotator);
 }
 
 FNetTestWorld::~FNetTestWorld()
@@ -133,10 +149,11 @@ ANetTestCharacter* FNetTestWorld::GetLocalPawn() const
     return Controller != nullptr ? Cast<ANetTestCharacter>(Controller->GetPawn()) : nullptr;
 }
 
-FNetTestSession::FNetTestSession(const FLoopbackLinkSettings& Link) : Network(Link)
+FNetTestSession::FNetTestSession(const FLoopbackLinkSettings& Link, UClass* InGameModeClass)
+    : Network(Link), GameModeClass(InGameModeClass)
 {
     FNetEventLog::Get().clear();
-    Server = std::make_unique<FNetTestWorld>(FName("Server"), true);
+    Server = std::make_unique<FNetTestWorld>(FName("Server"), true, GameModeClass);
     Server->Driver->InitListen(Server->World, Network.Listen(ServerAddress), NM_DedicatedServer);
 }
 

@@ -8,6 +8,8 @@
 #include "Net/NetConnection.h"
 #include "Net/NetDriver.h"
 #include "Object/GarbageCollection.h"
+#include "Physics/BoxComponent.h"
+#include "Physics/CollisionProfile.h"
 #include "World/ActorComponent.h"
 #include "World/ActorIterator.h"
 #include "World/Engine.h"
@@ -83,6 +85,7 @@ public:
     TObjectPtr<UNetTestComponent> Test;
 };
 
+// Players' pawns stand 3 m apart along Y, so that they never spawn inside each other.
 class ANetTestGameMode : public AGameModeBase
 {
     GENERATED_BODY(ANetTestGameMode, AGameModeBase)
@@ -90,6 +93,20 @@ class ANetTestGameMode : public AGameModeBase
 public:
     ANetTestGameMode() { DefaultPawnClass = ANetTestCharacter::StaticClass(); }
     void PreLogin(const FString& Options, const FString& Address, FString& OutErrorMessage) override;
+    APawn* SpawnDefaultPawnAtTransform(AController* NewPlayer, const FTransform& SpawnTransform) override;
+
+private:
+    int32 PawnsSpawned = 0;
+};
+
+// The level every world of a session has: a floor with its top at z 0.
+class ANetTestFloor : public AActor
+{
+    GENERATED_BODY(ANetTestFloor, AActor)
+
+public:
+    ANetTestFloor();
+    TObjectPtr<UBoxComponent> Box;
 };
 
 // One world with its game instance, a local player on clients, and its net driver.
@@ -100,7 +117,7 @@ struct FNetTestWorld
     ULocalPlayer* LocalPlayer = nullptr;
     UNetDriver* Driver = nullptr;
 
-    FNetTestWorld(FName Name, bool bServer);
+    FNetTestWorld(FName Name, bool bServer, UClass* GameModeClass = ANetTestGameMode::StaticClass());
     ~FNetTestWorld();
     FNetTestWorld(const FNetTestWorld&) = delete;
     FNetTestWorld& operator=(const FNetTestWorld&) = delete;
@@ -126,8 +143,10 @@ struct FNetTestSession
     std::unique_ptr<FNetTestWorld> Server;
     std::vector<std::unique_ptr<FNetTestWorld>> Clients;
     double TimeSeconds = 0.0;
+    UClass* GameModeClass = nullptr;
 
-    explicit FNetTestSession(const FLoopbackLinkSettings& Link = FLoopbackLinkSettings());
+    explicit FNetTestSession(const FLoopbackLinkSettings& Link = FLoopbackLinkSettings(),
+                             UClass* GameModeClass = ANetTestGameMode::StaticClass());
     ~FNetTestSession();
 
     // A client world that connects with Options; joined once its driver is welcomed and its pawn arrived.

@@ -240,6 +240,48 @@ TEST(NetWire, GoldenSnapshotBytes)
     ASSERT_TRUE(WriteActorEntry(Writer, 42, Actor, nullptr));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "3b00000000000000000000000080142000000000004013200000409f00a80000045061776e07000000000000605a0200bef9ff2f"
-              "730080ffbf008001c125000040");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "3b00000000000000000000000080142000009a200000401f0150010008a0c2eedc0e000000000000"
+                                      "c0b404007cf3ff5fe60000ff7f010003824b00008000");
+}
+
+// The bytes of one client update carrying two moves (a sprint to the left, then a walk), pinned.
+TEST(NetWire, GoldenMoveBytes)
+{
+    FNetClientUpdateMessage Update;
+    Update.PacketSequence = 12;
+    Update.AckedSnapshot = 9;
+    Update.ClientTimeSeconds = 3.5f;
+    FNetMove Sprint;
+    Sprint.TimeStamp = 2.0f;
+    Sprint.DeltaTime = 1.0f / 60.0f;
+    Sprint.Acceleration = FVector(0.0, -2048.0, 0.0);
+    Sprint.CompressedFlags = 0x10;
+    Sprint.ControlRotation = FRotator(-10.0, 270.0, 0.0);
+    Sprint.FacingYaw = 270.0;
+    FNetMove Walk = Sprint;
+    Walk.TimeStamp = 2.0f + 1.0f / 60.0f;
+    Walk.CompressedFlags = 0;
+    Walk.Acceleration = FVector(1448.0, 1448.0, 0.0);
+    Update.Moves = {Sprint, Walk};
+    Update.bHasEndLocation = true;
+    Update.EndLocation = FVector(10.5, -20.25, 92.15);
+    FBitWriter Writer;
+    ENetMessageType Type = ENetMessageType::ClientUpdate;
+    ASSERT_TRUE(SerializeMessageType(Writer, Type));
+    ASSERT_TRUE(Update.Serialize(Writer));
+    ASSERT_TRUE(Writer.Align());
+
+    EXPECT_EQ(Hex(Writer.GetBytes()), "640000001200000000003020010000004a4444e4f9fffe2f88713c002000a0888800a04444449ed3f2b404"
+                                      "18c7030002000a0080120400201adccc842b04");
+
+    FNetClientUpdateMessage Read;
+    const TArray<uint8> Bytes = Writer.GetBytes();
+    FBitReader Reader(Bytes.GetData(), Bytes.Num());
+    ENetMessageType ReadType = ENetMessageType::Count;
+    ASSERT_TRUE(SerializeMessageType(Reader, ReadType) && Read.Serialize(Reader));
+    ASSERT_EQ(Read.Moves.Num(), 2);
+    EXPECT_EQ(Read.Moves[1].Acceleration, FVector(1448.0, 1448.0, 0.0));
+    EXPECT_NEAR(Read.Moves[0].ControlRotation.Yaw, -90.0, 0.01);
+    EXPECT_NEAR(Read.Moves[0].ControlRotation.Pitch, -10.0, 0.01);
+    EXPECT_EQ(Read.Moves[0].CompressedFlags, 0x10);
 }

@@ -294,13 +294,12 @@ TEST(WorldTick, AnInvisibleLevelTicksNoActorsButItsTimersRun)
 // the order rebuilt from scratch every frame (forced here by moving an unrelated actor between groups).
 TEST(WorldTick, TheOrderKeptUpAcrossChurnMatchesTheOrderRebuiltEveryFrame)
 {
-    const auto Run = [](bool bRebuildEveryFrame) {
+    const auto Run = [](uint32 Seed, bool bRebuildEveryFrame) {
         FWorldTestWorld Test;
         ATickLogActor* Mover = SpawnNamed(Test, "Mover");
         Mover->OnTick = [](ATickLogActor&) { FWorldEventLog::Get().pop_back(); };
         std::vector<ATickLogActor*> Live;
         std::vector<FEvents> Frames;
-        uint32 Seed = 2024;
         const auto Next = [&Seed](uint32 Range) {
             Seed = Seed * 1664525u + 1013904223u;
             return (Seed >> 8) % Range;
@@ -356,11 +355,14 @@ TEST(WorldTick, TheOrderKeptUpAcrossChurnMatchesTheOrderRebuiltEveryFrame)
         }
         return Frames;
     };
-    const std::vector<FEvents> KeptUp = Run(false);
-    const std::vector<FEvents> Rebuilt = Run(true);
-    ASSERT_EQ(KeptUp.size(), Rebuilt.size());
-    for (size_t Frame = 0; Frame < KeptUp.size(); ++Frame)
+    for (const uint32 Seed : {2024u, 7u, 31337u, 4u})
     {
-        ASSERT_EQ(KeptUp[Frame], Rebuilt[Frame]) << "frame " << Frame;
+        const std::vector<FEvents> KeptUp = Run(Seed, false);
+        const std::vector<FEvents> Rebuilt = Run(Seed, true);
+        ASSERT_EQ(KeptUp.size(), Rebuilt.size());
+        for (size_t Frame = 0; Frame < KeptUp.size(); ++Frame)
+        {
+            ASSERT_EQ(KeptUp[Frame], Rebuilt[Frame]) << "seed " << Seed << ", frame " << Frame;
+        }
     }
 }

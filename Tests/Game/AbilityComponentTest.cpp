@@ -59,7 +59,7 @@ TEST_F(FAbilityComponentTest, LoadsGoodClassFilesAndRefusesTheRestKeepingTheLoad
     };
     for (const auto& Case : Cases)
     {
-        FLogLineCapture Log;
+        FWarningAndErrorCapture Log;
         EXPECT_EQ(Kit->LoadClassData(FName(Case.ClassName)), Case.bLoads) << Case.ClassName;
         EXPECT_EQ(Kit->GetAbilityCount(), Case.AbilityCount) << Case.ClassName;
         EXPECT_EQ(Log.Lines.size(), Case.Line != nullptr ? 1u : 0u) << Case.ClassName;

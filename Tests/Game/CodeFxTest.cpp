@@ -270,7 +270,7 @@ TEST(CodeFxLibrary, TheShippedFileDefinesEveryEffectTheClassFilesNameAndEachOneE
     {
         const TSharedPtr<FJsonObject> Class = LoadDataFileObject(MakeDataFilePath("classes", ClassName));
         ASSERT_TRUE(Class) << ClassName;
-        ForEachDataObject(*Class, "abilities", [&](const FJsonObject& Ability, const TSharedPtr<FJsonObject>&) {
+        ForEachDataObject(*Class, "abilities", [&](const FJsonObject& Ability) {
             const TSharedPtr<FJsonObject> Effect = ReadDataObject(Ability, "effect");
             ASSERT_TRUE(Effect) << ClassName;
             EXPECT_NE(Library.Find(FName(ReadDataString(*Effect, "fx"))), nullptr)

@@ -47,7 +47,7 @@ private:
 };
 
 // Warning and Error lines of the log while it lives, with their verbosity.
-class FLogLineCapture : public FOutputDevice
+class FWarningAndErrorCapture : public FOutputDevice
 {
 public:
     struct FLine
@@ -56,10 +56,10 @@ public:
         ELogVerbosity::Type Verbosity;
     };
 
-    FLogLineCapture() { FLogRouter::Get().AddOutputDevice(this); }
-    ~FLogLineCapture() override { FLogRouter::Get().RemoveOutputDevice(this); }
-    FLogLineCapture(const FLogLineCapture&) = delete;
-    FLogLineCapture& operator=(const FLogLineCapture&) = delete;
+    FWarningAndErrorCapture() { FLogRouter::Get().AddOutputDevice(this); }
+    ~FWarningAndErrorCapture() override { FLogRouter::Get().RemoveOutputDevice(this); }
+    FWarningAndErrorCapture(const FWarningAndErrorCapture&) = delete;
+    FWarningAndErrorCapture& operator=(const FWarningAndErrorCapture&) = delete;
 
     void Serialize(const char* Text, ELogVerbosity::Type Verbosity, const char* /*Category*/) override
     {

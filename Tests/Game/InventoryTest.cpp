@@ -240,7 +240,7 @@ TEST(LootTables, AMissingOrRefusedTableIsLoggedOnceAndTriedAgainLater)
     };
     for (const auto& Case : Cases)
     {
-        FLogLineCapture Log;
+        FWarningAndErrorCapture Log;
         for (int Call = 0; Call < 3; ++Call)
         {
             EXPECT_EQ(LoadLootTable(Case.Name), nullptr) << Case.Name;

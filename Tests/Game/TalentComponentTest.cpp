@@ -69,7 +69,7 @@ TEST_F(FTalentComponentTest, LoadsGoodTreesAndFallsBackToTheEmptyTreeWithEveryPr
     };
     for (const auto& Case : Cases)
     {
-        FLogLineCapture Log;
+        FWarningAndErrorCapture Log;
         EXPECT_EQ(Talents->LoadTalentTree(FName(Case.TreeName)), Case.bLoads) << Case.TreeName;
         EXPECT_EQ(Talents->GetTree().nodes.size(), Case.Nodes) << Case.TreeName;
         ASSERT_EQ(Log.Lines.size(), Case.Lines.size()) << Case.TreeName;

@@ -1,6 +1,8 @@
 // Telegraphs and mechanics: the add wave's ring, cover against a pulse, the farthest marks, and unknown mechanics.
 #include "EncounterTestFixture.h"
+#include "HCFxActor.h"
 #include "HCWeaponScenarioActors.h"
+#include "World/ActorIterator.h"
 #include "World/World.h"
 
 #include <cmath>
@@ -25,6 +27,16 @@ protected:
         Director->Tuning.ShotDamage = 0.0f;
         Director->RefreshSquad();
         return Director;
+    }
+
+    int32 CountEffects() const
+    {
+        int32 Count = 0;
+        for (TActorIterator<AHCFxActor> It(TestWorld.World); It; ++It)
+        {
+            ++Count;
+        }
+        return Count;
     }
 
     int32 IndexOfEntry(const AHCEncounterDirector* Director, const FString& Prefix) const
@@ -159,4 +171,42 @@ TEST_F(FTelegraphMechanicsTest, MechanicsDueInTheSameTickResolveNewestFirst)
     ASSERT_NE(Pulse, INDEX_NONE);
     ASSERT_NE(Adds, INDEX_NONE);
     EXPECT_LT(Pulse, Adds);
+}
+
+TEST_F(FTelegraphMechanicsTest, APulseWarnsWithItsEffectAndOutlineAndAnEmptyEffectShowsNoneButStillCallsOut)
+{
+    AHCEncounterDirector* Director = StartQuietDirector();
+    Director->BeginTelegraph(Director->Tuning.PulseMechanicId);
+    ASSERT_EQ(CountEffects(), 2);
+    // Both lie at the boss's feet and are stretched so that their first layers last the 3 s warning.
+    for (TActorIterator<AHCFxActor> It(TestWorld.World); It; ++It)
+    {
+        EXPECT_EQ(FVector::Dist2D(It->GetActorLocation(), FVector::ZeroVector), 0.0);
+        ASSERT_FALSE(It->GetLayers().IsEmpty());
+        EXPECT_NEAR(It->GetLayers()[0].life, 3.0f, 1e-5f);
+    }
+
+    TelegraphDef* Telegraph = Director->Tuning.Telegraphs.Find(Director->Tuning.PulseMechanicId);
+    ASSERT_NE(Telegraph, nullptr);
+    Telegraph->VfxId.Empty();
+    Telegraph->OutlineVfxId.Empty();
+    Director->PlayedCues.Empty();
+    Director->BeginTelegraph(Director->Tuning.PulseMechanicId);
+    EXPECT_EQ(CountEffects(), 2);
+    EXPECT_EQ(Director->PlayedCues, TArray<FString>{Telegraph->CueId});
+}
+
+TEST_F(FTelegraphMechanicsTest, AMarksWarningFollowsItsCarrier)
+{
+    SpawnMember(FVector(1000.0, 0.0, 95.0));
+    AHCDummyTarget* Carrier = SpawnMember(FVector(2500.0, 0.0, 95.0));
+    AHCEncounterDirector* Director = StartQuietDirector();
+    Director->Tuning.Carriers = 1;
+    Director->BeginTelegraph(Director->Tuning.MarkMechanicId);
+
+    ASSERT_EQ(CountEffects(), 1);
+    const AHCFxActor* Warning = *TActorIterator<AHCFxActor>(TestWorld.World);
+    EXPECT_EQ(Warning->GetAttachParentActor(), Carrier);
+    Carrier->SetActorLocation(FVector(2500.0, 700.0, 95.0));
+    EXPECT_NEAR(Warning->GetActorLocation().Y, 700.0, 1e-6);
 }
