@@ -2,6 +2,9 @@
 #include "Core/Log.h"
 #include "HCBossCueGains.h"
 #include "HCEncounterDirector.h"
+#include "HCHud.h"
+#include "World/ActorIterator.h"
+#include "World/PlayerController.h"
 #include "World/RemoteCall.h"
 #include "World/World.h"
 
@@ -19,9 +22,15 @@ void PlayBossCue(const FString& Cue)
 }
 }
 
-void AHCEncounterDirector::MulticastCallout_Implementation(const FString& /*Text*/, float /*Seconds*/)
+void AHCEncounterDirector::MulticastCallout_Implementation(const FString& Text, float Seconds)
 {
-    // The game's HUD shows callouts once it exists; until then no machine has anything to show them on.
+    for (TActorIterator<APlayerController> It(GetWorld()); It; ++It)
+    {
+        if (AHCHud* Hud = It->IsLocalController() ? Cast<AHCHud>(It->GetHUD()) : nullptr)
+        {
+            Hud->AddCallout(Text, Seconds);
+        }
+    }
 }
 
 void AHCEncounterDirector::MulticastSound_Implementation(const FString& Cue, FVector /*Location*/, bool bTwoD)
