@@ -21,9 +21,14 @@ FWindowInput::~FWindowInput()
     GEngine->OnFramePhase(EEngineFramePhase::Input).Remove(PhaseHandle);
 }
 
+bool FWindowInput::HasWindow()
+{
+    return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
 void FWindowInput::PumpEvents(float)
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+    if (!HasWindow())
     {
         return;
     }

@@ -19,6 +19,9 @@ public:
 
     void PumpEvents(float DeltaSeconds);
 
+    // Whether the game has a window (SDL's video is initialised), so that an input mode can capture the mouse.
+    static bool HasWindow();
+
 private:
     FWorldContext& Context;
     FDelegateHandle PhaseHandle;

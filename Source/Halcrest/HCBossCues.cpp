@@ -4,8 +4,11 @@
 #include "HCBossCueGains.h"
 #include "HCDataFile.h"
 #include "HCEncounterDirector.h"
+#include "HCHud.h"
 #include "Render/ObjectLoading.h"
+#include "World/ActorIterator.h"
 #include "World/GameplayStatics.h"
+#include "World/PlayerController.h"
 #include "World/RemoteCall.h"
 #include "World/World.h"
 
@@ -43,9 +46,15 @@ void PlayBossCue(const UWorld& World, const FString& Cue, const FVector& Locatio
 }
 }
 
-void AHCEncounterDirector::MulticastCallout_Implementation(const FString& /*Text*/, float /*Seconds*/)
+void AHCEncounterDirector::MulticastCallout_Implementation(const FString& Text, float Seconds)
 {
-    // The game's HUD shows callouts once it exists; until then no machine has anything to show them on.
+    for (TActorIterator<APlayerController> It(GetWorld()); It; ++It)
+    {
+        if (AHCHud* Hud = It->IsLocalController() ? Cast<AHCHud>(It->GetHUD()) : nullptr)
+        {
+            Hud->AddCallout(Text, Seconds);
+        }
+    }
 }
 
 void AHCEncounterDirector::MulticastSound_Implementation(const FString& Cue, FVector Location, bool bTwoD)

@@ -13,6 +13,7 @@
 #include "HCTalentComponent.h"
 #include "HCVitalsComponent.h"
 #include "HCWeaponComponent.h"
+#include "Input/EnhancedInputComponent.h"
 #include "Physics/CapsuleComponent.h"
 #include "Physics/CollisionProfile.h"
 #include "Render/StaticMeshComponent.h"
@@ -45,6 +46,8 @@ FHCWeaponDefinition MakeNetTestWeaponDefinition()
 
 AHCPlayerCharacter::AHCPlayerCharacter()
 {
+    // The human's bindings need actions, not plain keys.
+    OverrideInputComponentClass = UEnhancedInputComponent::StaticClass();
     UCapsuleComponent* Capsule = GetCapsuleComponent();
     Capsule->InitCapsuleSize(CapsuleRadius, CapsuleHalfHeight);
     // Weapon traces run on Visibility and must hit players.
