@@ -1,5 +1,5 @@
 // The command line: arguments (the input split at NUL bytes) joined into one text, the switches and values read
-// from it, and the launch options. An argument without quotes reads back as the one token it was.
+// from it, and the launch options. Every argument that is not empty reads back exactly, as one token.
 #include "FuzzSupport.h"
 
 #include "Core/CommandLine.h"
@@ -32,18 +32,6 @@ std::vector<std::string> SplitAtNul(const uint8_t* Data, size_t Size)
     return Arguments;
 }
 
-// Arguments that the joined text can hold as they are: not empty and without quotes.
-bool ReadsBackExactly(const std::vector<std::string>& Arguments)
-{
-    for (size_t Index = 1; Index < Arguments.size(); ++Index)
-    {
-        if (Arguments[Index].empty() || Arguments[Index].find('"') != std::string::npos)
-        {
-            return false;
-        }
-    }
-    return true;
-}
 
 // A failed read leaves its output alone.
 template <typename T>
@@ -68,17 +56,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FCommandLine::Set(static_cast<int32>(ArgV.size()), ArgV.data());
     const FString Line(FCommandLine::Get());
 
-    if (ReadsBackExactly(Arguments))
+    // An empty argument adds nothing to the text.
+    const TCHAR* Cursor = *Line;
+    FString Token;
+    for (size_t Index = 1; Index < Arguments.size(); ++Index)
     {
-        const TCHAR* Cursor = *Line;
-        FString Token;
-        for (size_t Index = 1; Index < Arguments.size(); ++Index)
+        if (!Arguments[Index].empty())
         {
             FUZZ_REQUIRE(FParse::Token(Cursor, Token));
             FUZZ_REQUIRE(Token.ToStdString() == Arguments[Index]);
         }
-        FUZZ_REQUIRE(!FParse::Token(Cursor, Token));
     }
+    FUZZ_REQUIRE(!FParse::Token(Cursor, Token));
 
     ReadValue<int32>(*Line, TEXT("port="), 7);
     ReadValue<float>(*Line, TEXT("seconds="), 7.f);

@@ -12,6 +12,14 @@ if(NOT HALCREST_FUZZ_CXX)
   return()
 endif()
 
+# The second build runs its own compiler jobs, which the main build's -j does not count: it waits until the main
+# build's test programs are linked and then runs at most HALCREST_FUZZ_BUILD_JOBS jobs.
+cmake_host_system_information(RESULT halcrest_cores QUERY NUMBER_OF_LOGICAL_CORES)
+if(halcrest_cores GREATER 8)
+  set(halcrest_cores 8)
+endif()
+set(HALCREST_FUZZ_BUILD_JOBS ${halcrest_cores} CACHE STRING "Compiler jobs of the fuzz targets' build")
+
 include(ExternalProject)
 set(HALCREST_FUZZ_BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz)
 ExternalProject_Add(HalcrestFuzzBuild
@@ -22,9 +30,10 @@ ExternalProject_Add(HalcrestFuzzBuild
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
     -DCMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER}
     -DHALCREST_FUZZ_BUILD=ON
-  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target HalcrestFuzzers
+  BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target HalcrestFuzzers -j ${HALCREST_FUZZ_BUILD_JOBS}
   BUILD_ALWAYS ON
-  INSTALL_COMMAND "")
+  INSTALL_COMMAND ""
+  DEPENDS halcrest EngineTests HalcrestCoreTests)
 
 file(GLOB HALCREST_FUZZ_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Fuzz/*Fuzz.cpp)
 foreach(source ${HALCREST_FUZZ_SOURCES})

@@ -4,6 +4,9 @@ HALCREST_PACKAGES=(
   cmake ninja-build g++ pkg-config locales
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libenet-dev
+  libpng-dev libtinygltf-dev libstb-dev fonts-dejavu-core
+  libepoxy-dev libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libsdl2-dev
+  libopenal-dev libsndfile1-dev
   clang libclang-rt-14-dev
 )
 

@@ -87,8 +87,8 @@ public:
     void Disconnect(FNetPeerId Peer) override;
     bool Poll(FNetTransportEvent& OutEvent) override;
     void Flush() override {}
-    // UDP (8) and IPv4 (20) headers plus a 4-byte framing like a real transport's.
-    int32 GetWireBytes(int32 PayloadBytes) const override { return PayloadBytes + 32; }
+    // What the UDP transport would put on the wire for it: IPv4, UDP and ENet's headers (FEnetTransport).
+    int32 GetWireBytes(int32 PayloadBytes) const override { return PayloadBytes + 40; }
 
 private:
     friend class FLoopbackNetwork;

@@ -17,10 +17,12 @@ public:
         uint32 SerialNumber = 0;
     };
 
-    // Made on first use; inline, since every reference resolves through it.
+    // Made on first use and never destroyed: objects alive at exit (the rooted engine, its built-in assets) stay
+    // listed, and so reachable, to the end, and no object outlives the array it is listed in. Inline, since every
+    // reference resolves through it.
     static FUObjectArray& Get()
     {
-        static FUObjectArray Array;
+        static FUObjectArray& Array = *new FUObjectArray();
         return Array;
     }
 

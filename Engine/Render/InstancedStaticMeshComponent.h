@@ -42,6 +42,10 @@ public:
     void MarkRenderStateDirty() { ++RenderStateRevision; }
     uint64 GetRenderStateRevision() const { return RenderStateRevision; }
 
+protected:
+    // Instances go anywhere: the component is drawn wherever the view looks.
+    FBox GetLocalDrawBounds() const override { return FBox(ForceInit); }
+
 private:
     FTransform ToComponentSpace(const FTransform& Transform, bool bWorldSpace) const;
     bool IsValidInstance(int32 InstanceIndex) const { return InstanceIndex >= 0 && InstanceIndex < GetInstanceCount(); }

@@ -3,16 +3,9 @@
 
 #include "Core/Name.h"
 #include "Object/ObjectPtr.h"
+#include "World/BlendMode.h"
 
 class UTexture2D;
-
-// How a material's colour meets what is already drawn. BLEND_Translucent also names the canvas's alpha blending.
-enum EBlendMode : uint8
-{
-    BLEND_Opaque,
-    BLEND_Translucent,
-    BLEND_Additive,
-};
 
 // The colour a surface shows is ColorParameter's value (white when the material lacks it), times
 // IntensityParameter's value when one is named, times Texture when there is one. A material that takes its colour

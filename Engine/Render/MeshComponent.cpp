@@ -1,10 +1,12 @@
-// Mesh components: material slots with their overrides, and dynamic instances made on a slot.
+// Mesh components: material slots with their overrides, dynamic instances made on a slot, and their place in the
+// world's render scene.
 #include "Render/MeshComponent.h"
 
 #include "Object/Casts.h"
 #include "Render/MaterialInstanceDynamic.h"
 #include "Render/MaterialInterface.h"
 #include "Render/RenderLog.h"
+#include "World/World.h"
 
 UMaterialInterface* UMeshComponent::GetMaterial(int32 ElementIndex) const
 {
@@ -60,4 +62,49 @@ UMaterialInstanceDynamic* UMeshComponent::CreateDynamicMaterialInstance(int32 El
     UMaterialInstanceDynamic* Instance = UMaterialInstanceDynamic::Create(Parent, this, OptionalName);
     SetMaterial(ElementIndex, Instance);
     return Instance;
+}
+
+FBox UMeshComponent::GetWorldDrawBounds() const
+{
+    const FBox Local = GetLocalDrawBounds();
+    return Local.IsValid ? Local.TransformBy(GetComponentTransform()) : Local;
+}
+
+void UMeshComponent::UpdateRenderBounds()
+{
+    if (UWorld* World = GetWorld(); World != nullptr && RenderHandle.IsSet())
+    {
+        if (FRenderScene* Scene = FRenderScene::Find(*World))
+        {
+            Scene->Update(RenderHandle);
+        }
+    }
+}
+
+void UMeshComponent::OnRegister()
+{
+    Super::OnRegister();
+    if (UWorld* World = GetWorld())
+    {
+        RenderHandle = FRenderScene::FindOrAdd(*World).Add(this);
+    }
+}
+
+void UMeshComponent::OnUnregister()
+{
+    if (UWorld* World = GetWorld(); World != nullptr && RenderHandle.IsSet())
+    {
+        if (FRenderScene* Scene = FRenderScene::Find(*World))
+        {
+            Scene->Remove(RenderHandle);
+        }
+    }
+    RenderHandle = FRenderScene::FHandle();
+    Super::OnUnregister();
+}
+
+void UMeshComponent::OnUpdateTransform()
+{
+    Super::OnUpdateTransform();
+    UpdateRenderBounds();
 }

@@ -4,7 +4,9 @@
 #include "Core/Array.h"
 #include "Core/Name.h"
 #include "Object/ObjectPtr.h"
+#include "Core/Box.h"
 #include "Physics/PrimitiveComponent.h"
+#include "Render/RenderScene.h"
 
 class UMaterialInterface;
 class UMaterialInstanceDynamic;
@@ -49,12 +51,25 @@ public:
     bool bAffectDynamicIndirectLighting = true;
     bool bUseAsOccluder = true;
 
+    // The box the drawn mesh stays inside, in world space; invalid for a component drawn wherever the view looks.
+    FBox GetWorldDrawBounds() const;
+
 protected:
+    // The box the drawn mesh stays inside in the component's own space; invalid when it has nothing to draw.
+    virtual FBox GetLocalDrawBounds() const { return FBox(ForceInit); }
+    // The render scene hears of it: call when what the component draws changes its extent (a new mesh).
+    void UpdateRenderBounds();
+
+    void OnRegister() override;
+    void OnUnregister() override;
+    void OnUpdateTransform() override;
+
     // The mesh's own material for the slot.
     virtual UMaterialInterface* GetMeshMaterial(int32 /*ElementIndex*/) const { return nullptr; }
 
 private:
     TArray<TObjectPtr<UMaterialInterface>> OverrideMaterials;
+    FRenderScene::FHandle RenderHandle;
     bool bCastShadow = true;
     bool bOwnerNoSee = false;
     bool bOnlyOwnerSee = false;

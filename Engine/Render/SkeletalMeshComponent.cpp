@@ -16,6 +16,7 @@ USkeletalMeshComponent::USkeletalMeshComponent()
 void USkeletalMeshComponent::SetSkeletalMesh(USkeletalMesh* NewMesh, bool bReinitPose)
 {
     SkeletalMesh = NewMesh;
+    UpdateRenderBounds();
     if (bReinitPose)
     {
         Position = 0.0f;
@@ -144,4 +145,15 @@ UMaterialInterface* USkeletalMeshComponent::GetMeshMaterial(int32 ElementIndex) 
     return Mesh != nullptr && Mesh->GetMaterials().IsValidIndex(ElementIndex)
                ? Mesh->GetMaterials()[ElementIndex].MaterialInterface.Get()
                : nullptr;
+}
+
+FBox USkeletalMeshComponent::GetLocalDrawBounds() const
+{
+    const USkeletalMesh* Mesh = SkeletalMesh.Get();
+    if (Mesh == nullptr)
+    {
+        return FBox(ForceInit);
+    }
+    const FBox Box = Mesh->GetBounds().GetBox();
+    return Box.ExpandBy(Box.GetExtent().GetMax());
 }

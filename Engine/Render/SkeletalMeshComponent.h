@@ -68,6 +68,8 @@ public:
 
 protected:
     UMaterialInterface* GetMeshMaterial(int32 ElementIndex) const override;
+    // The mesh's bind-pose box with room for the pose to reach out of it.
+    FBox GetLocalDrawBounds() const override;
 
 private:
     void RefreshPose();

@@ -11,6 +11,7 @@ bool UStaticMeshComponent::SetStaticMesh(UStaticMesh* NewMesh)
     }
     StaticMesh = NewMesh;
     UpdateCollisionShape();
+    UpdateRenderBounds();
     return true;
 }
 
@@ -34,4 +35,10 @@ FCollisionShape UStaticMeshComponent::GetCollisionShape() const
         return FCollisionShape();
     }
     return FCollisionShape::MakeBox(Mesh->GetBounds().BoxExtent * GetComponentScale().GetAbs());
+}
+
+FBox UStaticMeshComponent::GetLocalDrawBounds() const
+{
+    const UStaticMesh* Mesh = GetStaticMesh();
+    return Mesh != nullptr ? Mesh->GetBoundingBox() : FBox(ForceInit);
 }

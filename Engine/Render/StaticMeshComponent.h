@@ -23,6 +23,7 @@ public:
 
 protected:
     UMaterialInterface* GetMeshMaterial(int32 ElementIndex) const override;
+    FBox GetLocalDrawBounds() const override;
 
 private:
     TObjectPtr<UStaticMesh> StaticMesh;

@@ -179,3 +179,19 @@ void UEngine::ShutdownWorlds()
     }
     CollectGarbage();
 }
+
+UFont* UEngine::GetMediumFont() const
+{
+    return MediumFont.Get();
+}
+
+UFont* UEngine::GetLargeFont() const
+{
+    return LargeFont.Get();
+}
+
+void UEngine::SetEngineFonts(UFont* Medium, UFont* Large)
+{
+    MediumFont = Medium;
+    LargeFont = Large;
+}

@@ -9,11 +9,13 @@
 #include "Object/ObjectPtr.h"
 #include "Object/SubclassOf.h"
 #include "World/EngineTypes.h"
+#include "World/Font.h"
 #include "World/NetTypes.h"
 #include "World/URL.h"
 
 class AGameModeBase;
 class ISoundOutput;
+class UFont;
 class UGameInstance;
 class UWorld;
 
@@ -95,6 +97,11 @@ public:
     // Where UGameplayStatics' sound plays go; the Audio module sets it while it runs (null: plays go nowhere).
     ISoundOutput* GetSoundOutput() const { return SoundOutput; }
     void SetSoundOutput(ISoundOutput* Output) { SoundOutput = Output; }
+
+    // The HUD's fonts: null until a renderer has made them.
+    UFont* GetMediumFont() const;
+    UFont* GetLargeFont() const;
+    void SetEngineFonts(UFont* Medium, UFont* Large);
     // Ends play in every context's world (Quit), destroys the worlds and contexts and their game instances, and
     // collects.
     void ShutdownWorlds();
@@ -103,6 +110,8 @@ private:
     void RunFramePhase(EEngineFramePhase Phase, float DeltaSeconds);
 
     TArray<TUniquePtr<FWorldContext>> WorldContexts;
+    TObjectPtr<UFont> MediumFont;
+    TObjectPtr<UFont> LargeFont;
     FOnEngineFramePhase FramePhaseHandlers[static_cast<int32>(EEngineFramePhase::Count)];
     ISoundOutput* SoundOutput = nullptr;
 };

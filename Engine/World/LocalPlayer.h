@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Array.h"
+#include "Core/IntPoint.h"
 #include "Core/String.h"
 #include "Object/Casts.h"
 #include "World/LocalPlayerSubsystem.h"
@@ -16,6 +17,9 @@ class ULocalPlayer : public UPlayer
     GENERATED_BODY(ULocalPlayer, UPlayer)
 
 public:
+    // The size in pixels of the picture this player's view was last drawn into; zero before the first.
+    FIntPoint ViewportSize = FIntPoint(0, 0);
+
     // The input device id, INDEX_NONE for none.
     int32 GetControllerId() const { return ControllerId; }
     UGameInstance* GetGameInstance() const { return GameInstance.Get(); }

@@ -5,6 +5,7 @@
 #include "World/LocalPlayer.h"
 #include "World/Pawn.h"
 #include "World/PlayerCameraManager.h"
+#include "World/ViewProjection.h"
 #include "World/World.h"
 #include "World/WorldLog.h"
 
@@ -278,4 +279,18 @@ void APlayerController::EndPlay(EEndPlayReason::Type EndPlayReason)
         }
     }
     Super::EndPlay(EndPlayReason);
+}
+
+bool APlayerController::ProjectWorldLocationToScreen(const FVector& WorldLocation, FVector2D& ScreenLocation,
+                                                     bool /*bPlayerViewportRelative*/) const
+{
+    const ULocalPlayer* Local = GetLocalPlayer();
+    const APlayerCameraManager* Camera = PlayerCameraManager.Get();
+    if (Local == nullptr || Camera == nullptr || Local->ViewportSize.X <= 0 || Local->ViewportSize.Y <= 0)
+    {
+        return false;
+    }
+    // One viewport per player: relative and absolute positions are the same.
+    return FViewProjection(Camera->GetCameraCacheView(), Local->ViewportSize).ProjectToScreen(WorldLocation,
+                                                                                          ScreenLocation);
 }

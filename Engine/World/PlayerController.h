@@ -67,6 +67,11 @@ public:
     void SetPlayer(UPlayer* InPlayer);
     bool IsLocalController() const override;
 
+    // The pixel of the local player's last drawn picture where WorldLocation shows, from the camera manager's
+    // view. False for a point behind the camera, without a camera manager, or before the first drawn frame.
+    bool ProjectWorldLocationToScreen(const FVector& WorldLocation, FVector2D& ScreenLocation,
+                                      bool bPlayerViewportRelative = false) const;
+
     AHUD* GetHUD() const { return MyHUD.Get(); }
     template <typename T>
     T* GetHUD() const

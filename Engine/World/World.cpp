@@ -4,6 +4,7 @@
 #include "Core/MathUtility.h"
 #include "World/Actor.h"
 #include "World/CollisionSceneInterface.h"
+#include "World/RenderSceneInterface.h"
 #include "World/Engine.h"
 #include "World/GameInstance.h"
 #include "World/GameModeBase.h"
@@ -27,6 +28,11 @@ UWorld::~UWorld() = default;
 void UWorld::SetCollisionScene(TUniquePtr<IWorldCollisionScene> Scene)
 {
     CollisionScene = std::move(Scene);
+}
+
+void UWorld::SetRenderScene(TUniquePtr<IWorldRenderScene> Scene)
+{
+    RenderScene = std::move(Scene);
 }
 
 UWorld* UWorld::CreateWorld(EWorldType::Type InWorldType, FName WorldName, bool bAddToRoot)

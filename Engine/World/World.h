@@ -31,6 +31,7 @@ class FTickTaskManager;
 class FTimerManager;
 class IRemoteCallTransport;
 class IWorldCollisionScene;
+class IWorldRenderScene;
 class UGameInstance;
 class ULevel;
 class UPlayer;
@@ -291,6 +292,10 @@ public:
     // primitive component). It is the world's own: no other world shares it, and it goes with the world.
     IWorldCollisionScene* GetCollisionScene() const { return CollisionScene.get(); }
     void SetCollisionScene(TUniquePtr<IWorldCollisionScene> Scene);
+    // The world's render scene, the same way: null until the Render module gives it with the first mesh
+    // component that registers; the world's own, and gone with the world.
+    IWorldRenderScene* GetRenderScene() const { return RenderScene.get(); }
+    void SetRenderScene(TUniquePtr<IWorldRenderScene> Scene);
 
     // ---- Debug drawing
 
@@ -308,6 +313,7 @@ private:
     TUniquePtr<FTimerManager> TimerManager;
     mutable FWorldDebugLines DebugLines;
     TUniquePtr<IWorldCollisionScene> CollisionScene;
+    TUniquePtr<IWorldRenderScene> RenderScene;
     TObjectPtr<AGameModeBase> AuthorityGameMode;
     TObjectPtr<AGameStateBase> GameState;
     TObjectPtr<UGameInstance> OwningGameInstance;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 namespace
 {
@@ -202,13 +203,15 @@ TEST(RenderGltf, MalformedFilesAreRefusedWithTheReason)
 
 TEST(RenderGltf, BytesThatAreNoGlbAreRefused)
 {
-    const char* const Inputs[] = {"", "glTF", "{\"asset\":{\"version\":\"2.0\"}}",
-                                  "glTF\x02\0\0\0\xff\xff\xff\xff\x10\0\0\0JSON{}      "};
-    for (const char* Input : Inputs)
+    using namespace std::string_literals;
+    // Each input's bytes exactly, the NULs inside them included: the magic alone, JSON text, and a header that
+    // claims 2^32 - 1 bytes before its JSON chunk.
+    const std::string Inputs[] = {""s, "glTF"s, "{\"asset\":{\"version\":\"2.0\"}}"s,
+                                  "glTF\x02\0\0\0\xff\xff\xff\xff\x10\0\0\0JSON{}      "s};
+    for (const std::string& Bytes : Inputs)
     {
         FGltfContent Content;
         FString Error;
-        const std::string Bytes(Input, std::strlen(Input) + (Input[0] == 'g' ? 24 : 0));
         EXPECT_FALSE(ReadGltf(reinterpret_cast<const uint8*>(Bytes.data()), static_cast<int64>(Bytes.size()), Content,
                               Error));
         EXPECT_FALSE(Error.IsEmpty());

@@ -43,7 +43,8 @@ bool JoinPlayers(FNetTestSession& Session, int32 Count)
 AHCPlayerCharacter* ServerCharacterOf(const FNetTestSession& Session, const FNetTestWorld& Client)
 {
     const UNetConnection* Connection = Session.ServerConnectionOf(Client);
-    return Connection != nullptr ? Cast<AHCPlayerCharacter>(Connection->PlayerController->GetPawn()) : nullptr;
+    const APlayerController* Controller = Connection != nullptr ? Connection->PlayerController.Get() : nullptr;
+    return Controller != nullptr ? Cast<AHCPlayerCharacter>(Controller->GetPawn()) : nullptr;
 }
 }
 

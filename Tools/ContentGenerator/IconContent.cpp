@@ -1,4 +1,5 @@
-// The HUD icons "T_<name>_128": 128-pixel white glyphs on clear ground for the ammunition, reload and ability slots.
+// The HUD icons "T_<name>_128": 128-pixel white glyphs on clear ground for the ammunition, reload and the
+// classes' abilities (the "icon" names of Data/classes/).
 #include "ContentFiles.h"
 #include "ContentGenerator.h"
 
@@ -61,32 +62,41 @@ const FIcon Icons[] = {
          return (InRing(X, Y, 0.5, 0.5, 0.24, 0.34) && Angle > -2.6) ||
                 InTriangle(X, Y, 0.08, 0.34, 0.36, 0.34, 0.22, 0.56);
      }},
-    {"resist",
+    {"GuardDome",
      [](double X, double Y) {
          return InBox(X, Y, 0.22, 0.18, 0.78, 0.5) || InTriangle(X, Y, 0.22, 0.5, 0.78, 0.5, 0.5, 0.88);
      }},
-    {"weapon_boost",
+    {"Overcharge",
      [](double X, double Y) {
          return InTriangle(X, Y, 0.5, 0.12, 0.18, 0.5, 0.82, 0.5) || InBox(X, Y, 0.38, 0.5, 0.62, 0.88);
      }},
-    {"heal_area",
+    {"RallyPulse",
      [](double X, double Y) { return InBox(X, Y, 0.4, 0.15, 0.6, 0.85) || InBox(X, Y, 0.15, 0.4, 0.85, 0.6); }},
-    {"shield_area",
+    {"MendingField",
+     [](double X, double Y) {
+         return InRing(X, Y, 0.5, 0.5, 0.38, 0.45) || InBox(X, Y, 0.43, 0.25, 0.57, 0.75) ||
+                InBox(X, Y, 0.25, 0.43, 0.75, 0.57);
+     }},
+    {"ReavingLunge",
+     [](double X, double Y) {
+         return InTriangle(X, Y, 0.55, 0.15, 0.9, 0.5, 0.55, 0.85) || InBox(X, Y, 0.12, 0.42, 0.6, 0.58);
+     }},
+    {"ShieldSurge",
      [](double X, double Y) {
          return InRing(X, Y, 0.5, 0.5, 0.36, 0.44) || InBox(X, Y, 0.34, 0.3, 0.66, 0.5) ||
                 InTriangle(X, Y, 0.34, 0.5, 0.66, 0.5, 0.5, 0.72);
      }},
-    {"blast_area",
+    {"RiftGrenade",
      [](double X, double Y) {
          const double Angle = std::atan2(Y - 0.5, X - 0.5);
          const double Radius = 0.24 + 0.14 * std::max(0.0, std::cos(8.0 * Angle));
          return InDisc(X, Y, 0.5, 0.5, Radius);
      }},
-    {"blink",
+    {"SeamStep",
      [](double X, double Y) {
          return InTriangle(X, Y, 0.6, 0.1, 0.25, 0.55, 0.55, 0.55) || InTriangle(X, Y, 0.45, 0.45, 0.75, 0.45, 0.4, 0.9);
      }},
-    {"dash",
+    {"ShoulderCharge",
      [](double X, double Y) {
          for (const double Offset : {0.0, 0.3})
          {

@@ -1,0 +1,82 @@
+// Remote-call arguments as a client sends them: the first byte picks one of the server calls its character's
+// objects have, the rest is the argument bytes after a well-formed header naming the client's own character.
+// The server reads them with the function's own wire form and runs the call only when they read whole.
+#include "NetFuzzSession.h"
+
+#include "Net/NetProtocol.h"
+#include "Net/NetReplicationLayout.h"
+#include "World/ActorComponent.h"
+#include "World/RemoteCall.h"
+
+#include <vector>
+
+namespace
+{
+struct FTarget
+{
+    int32 ComponentIndex = -1;
+    const FRemoteFunction* Function = nullptr;
+};
+
+// Every server call bound on the character or one of its replicated components.
+std::vector<FTarget> ServerCallsOf(const AActor& Actor)
+{
+    TArray<UActorComponent*> Components;
+    GatherReplicatedComponents(Actor, Components);
+    std::vector<FTarget> Targets;
+    for (const char* Name : {"UHCWeaponComponent.ServerFire", "UHCWeaponComponent.ServerReload"})
+    {
+        const FRemoteFunction* Function = FRemoteFunctionRegistry::Get().FindByName(Name);
+        FUZZ_REQUIRE(Function != nullptr);
+        for (int32 Index = 0; Index < Components.Num(); ++Index)
+        {
+            if (Components[Index]->IsA(Function->OwnerClass()))
+            {
+                Targets.push_back({Index, Function});
+            }
+        }
+    }
+    FUZZ_REQUIRE(!Targets.empty());
+    return Targets;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
+{
+    if (Size == 0)
+    {
+        return 0;
+    }
+    FNetFuzzSession& Session = FNetFuzzSession::Get();
+    AHCPlayerCharacter* Character = Session.ServerCharacter();
+    static const std::vector<FTarget> Targets = ServerCallsOf(*Character);
+    const FTarget& Target = Targets[Data[0] % Targets.size()];
+
+    FBitWriter Writer;
+    ENetMessageType Type = ENetMessageType::RemoteCall;
+    SerializeMessageType(Writer, Type);
+    FNetRemoteCallHeader Header;
+    Header.ActorNetId = Session.Server->GetActorRegistry().Find(Character);
+    Header.ComponentIndex = Target.ComponentIndex;
+    Header.FunctionId = Target.Function->Id;
+    Header.Serialize(Writer);
+    for (size_t Index = 1; Index < Size && Writer.IsOk(); ++Index)
+    {
+        uint32 Byte = Data[Index];
+        Writer.SerializeBits(Byte, 8);
+    }
+    if (!Writer.IsOk())
+    {
+        return 0;
+    }
+    Writer.Align();
+
+    const FNetStatistics Before = Session.Server->GetStatistics();
+    Session.Client->SendRawPacket(Writer.GetBytes(), ENetSendChannel::Reliable);
+    Session.Step();
+    const FNetStatistics& After = Session.Server->GetStatistics();
+    // The call ran, was refused, or did not read: counted once at most.
+    FUZZ_REQUIRE(After.PacketsRejected + After.CallsRefused - Before.PacketsRejected - Before.CallsRefused <= 1);
+    FUZZ_REQUIRE(Session.Server->GetNumClientConnections() == 1);
+    return 0;
+}

@@ -1,0 +1,103 @@
+// The window's event pump under SDL's dummy video driver: queued events reach the local player's controller in
+// the frame's input phase, focus loss releases held keys, UI-only mode keeps keys from the game, and closing the
+// window requests the exit.
+#include "InputTestFixture.h"
+
+#include "Core/PlatformMisc.h"
+#include "Input/WindowInput.h"
+
+#include <SDL2/SDL.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using FEvents = std::vector<std::string>;
+
+// SDL's video on its dummy driver (no display needed) for one test, and a Jump action on SpaceBar.
+struct FWindowTestWorld : FInputTestWorld
+{
+    bool bVideo = false;
+    UInputEventRecorder* Recorder = nullptr;
+    TUniquePtr<FWindowInput> Window;
+
+    FWindowTestWorld()
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        bVideo = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        UInputAction* Jump = MakeAction("Jump");
+        UInputMappingContext* Context = MakeContext("Context");
+        Context->MapKey(Jump, EKeys::SpaceBar);
+        Subsystem->AddMappingContext(Context, 0);
+        Recorder = Record(Jump);
+        Window = MakeUnique<FWindowInput>(*GEngine->GetWorldContextFromWorld(World));
+    }
+    ~FWindowTestWorld()
+    {
+        Window.reset();
+        if (bVideo)
+        {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        ResetEngineExitRequest();
+    }
+
+    void Push(Uint32 Type, SDL_Scancode Scancode = SDL_SCANCODE_UNKNOWN, Uint8 WindowEvent = 0)
+    {
+        SDL_Event Event{};
+        Event.type = Type;
+        Event.key.keysym.scancode = Scancode;
+        if (Type == SDL_WINDOWEVENT)
+        {
+            Event.window.event = WindowEvent;
+        }
+        SDL_PushEvent(&Event);
+    }
+    // One engine frame's worth: the input phase, then the world.
+    void Frame()
+    {
+        GEngine->OnFramePhase(EEngineFramePhase::Input).Broadcast(1.0f / 60.0f);
+        Step();
+    }
+};
+
+TEST(InputWindowPump, QueuedEventsReachTheControllerInTheInputPhase)
+{
+    FWindowTestWorld Test;
+    ASSERT_TRUE(Test.bVideo) << SDL_GetError();
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    Test.Frame();
+    EXPECT_EQ(Test.Recorder->Take(), (FEvents{"Jump:Started", "Jump:Triggered"}));
+
+    Test.Push(SDL_WINDOWEVENT, SDL_SCANCODE_UNKNOWN, SDL_WINDOWEVENT_FOCUS_LOST);
+    Test.Frame();
+    EXPECT_EQ(Test.Recorder->Take(), (FEvents{"Jump:Completed"})) << "focus loss releases the held key";
+
+    Test.Controller->SetInputMode(FInputModeUIOnly());
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    Test.Frame();
+    EXPECT_EQ(Test.Recorder->Take(), FEvents{}) << "in UI-only mode the game hears no keys";
+
+    Test.Controller->SetInputMode(FInputModeGameOnly());
+    EXPECT_FALSE(IsEngineExitRequested());
+    Test.Push(SDL_WINDOWEVENT, SDL_SCANCODE_UNKNOWN, SDL_WINDOWEVENT_CLOSE);
+    Test.Frame();
+    EXPECT_TRUE(IsEngineExitRequested()) << "closing the window asks the program to end";
+}
+
+TEST(InputWindowPump, WithoutVideoTheControllersOwnKeysAloneFeedInput)
+{
+    FInputTestWorld Test;
+    UInputAction* Jump = Test.MakeAction("Jump");
+    UInputMappingContext* Context = Test.MakeContext("Context");
+    Context->MapKey(Jump, EKeys::SpaceBar);
+    Test.Subsystem->AddMappingContext(Context, 0);
+    UInputEventRecorder* Recorder = Test.Record(Jump);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    const FWindowInput Window(*GEngine->GetWorldContextFromWorld(Test.World));
+    Test.Press(EKeys::SpaceBar);
+    GEngine->OnFramePhase(EEngineFramePhase::Input).Broadcast(1.0f / 60.0f);
+    Test.Step();
+    EXPECT_EQ(Recorder->Take(), (FEvents{"Jump:Started", "Jump:Triggered"}));
+}
+}
