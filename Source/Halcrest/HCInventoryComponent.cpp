@@ -1,8 +1,11 @@
 // The inventory component: loot into the bag, equipping through the server, the replicated mirror and its notices.
 #include "HCInventoryComponent.h"
 
+#include "HCHud.h"
 #include "HCLootTable.h"
 #include "World/Actor.h"
+#include "World/Pawn.h"
+#include "World/PlayerController.h"
 #include "World/RemoteCall.h"
 #include "World/Replication.h"
 
@@ -90,6 +93,7 @@ bool UHCInventoryComponent::AddLootItem(const LootTableData& /*Table: the drop's
 
 void UHCInventoryComponent::SyncItemsFromModel()
 {
+    const TArray<FHCItemData> Before = Items;
     Items.Empty();
     for (uint32 Slot = 0; Slot < HalcrestCore::EquipmentSlotCount; ++Slot)
     {
@@ -104,12 +108,29 @@ void UHCInventoryComponent::SyncItemsFromModel()
     }
     Power = Bag.GearScore();
     OnInventoryChanged.Broadcast();
+    PostLootNotices(Before, TEXT("boss_a_loot"));
 }
 
 void UHCInventoryComponent::OnRep_Items(const TArray<FHCItemData>& Before)
 {
-    (void)Before;
     OnInventoryChanged.Broadcast();
+    PostLootNotices(Before, TEXT("boss_a_loot"));
+}
+
+void UHCInventoryComponent::PostLootNotices(const TArray<FHCItemData>& Before, const FString& CatalogueName) const
+{
+    const APawn* Owner = Cast<APawn>(GetOwner());
+    const APlayerController* Controller = Owner != nullptr ? Cast<APlayerController>(Owner->GetController()) : nullptr;
+    AHCHud* Hud =
+        Controller != nullptr && Controller->IsLocalController() ? Cast<AHCHud>(Controller->GetHUD()) : nullptr;
+    if (Hud == nullptr)
+    {
+        return;
+    }
+    for (const FHCLootNotice& Notice : MakeLootNotices(Before, Items, LoadLootTable(CatalogueName)))
+    {
+        Hud->AddNotice(Notice.Text, Notice.Color, 0, 8.0f);
+    }
 }
 
 FString UHCInventoryComponent::FormatGearReport(const LootTableData* Catalogue) const
