@@ -121,6 +121,7 @@ private:
         GameInstance->AddToRoot();
         Context.OwningGameInstance = GameInstance;
         World->SetGameInstance(GameInstance);
+        World->PersistentLevel->bIsVisible = true;
         World->SetNetMode(Mode);
         if (Mode == NM_Client)
         {

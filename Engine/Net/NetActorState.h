@@ -129,6 +129,6 @@ struct FNetSnapshotHeader
 
 // The longest class name an entry carries.
 inline constexpr int32 MaxNetClassNameBytes = 128;
-// The most replicated objects (actor, components, attribute sets) and properties per object an entry carries.
+// The most replicated objects (actor, components, attribute sets) an entry carries; both ends know each
+// object's properties from its class.
 inline constexpr int32 MaxNetObjectsPerActor = 64;
-inline constexpr int32 MaxNetPropertiesPerObject = 64;

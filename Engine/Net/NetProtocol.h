@@ -14,7 +14,7 @@
 namespace NetProtocol
 {
 // Raised whenever the wire format changes; a client of another version is refused.
-inline constexpr uint32 Version = 1;
+inline constexpr uint32 Version = 2;
 // Network ids of actors: 0 is no actor.
 inline constexpr uint32 MaxNetId = (1u << 20) - 1;
 // Snapshot sequence numbers: 0 is none; they wrap long after any session ends.
@@ -141,30 +141,40 @@ struct FNetMove
 
     static constexpr int32 MaxAccelerationAxis = 8191;
 
+    // The first move of an update carries its time stamp; each later one follows the one before it, so its time
+    // stamp is that one's plus its own duration, summed in floats as the client's move clock sums them. The facing
+    // is sent only where it is not the control rotation's yaw.
     template <typename Stream>
-    bool Serialize(Stream& S)
+    bool Serialize(Stream& S, const FNetMove* Previous)
     {
         int32 AccelX = static_cast<int32>(Acceleration.X);
         int32 AccelY = static_cast<int32>(Acceleration.Y);
         double Pitch = std::remainder(ControlRotation.Pitch, 360.0);
         double Yaw = std::remainder(ControlRotation.Yaw, 360.0);
         double Facing = std::remainder(FacingYaw, 360.0);
-        if (!SerializeFloat(S, TimeStamp) || !SerializeFloat(S, DeltaTime) || !SerializeRangedInt(S, AccelX, -MaxAccelerationAxis, MaxAccelerationAxis) ||
+        bool bFacingIsYaw = Facing == Yaw;
+        if ((Previous == nullptr && !SerializeFloat(S, TimeStamp)) || !SerializeFloat(S, DeltaTime) ||
+            !SerializeRangedInt(S, AccelX, -MaxAccelerationAxis, MaxAccelerationAxis) ||
             !SerializeRangedInt(S, AccelY, -MaxAccelerationAxis, MaxAccelerationAxis) ||
             !SerializeRangedInt(S, CompressedFlags, 0, 255) || !SerializeQuantizedDouble(S, Pitch, -180.0, 180.0, 16) ||
-            !SerializeQuantizedDouble(S, Yaw, -180.0, 180.0, 16) || !SerializeQuantizedDouble(S, Facing, -180.0, 180.0, 16))
+            !SerializeQuantizedDouble(S, Yaw, -180.0, 180.0, 16) || !SerializeBool(S, bFacingIsYaw) ||
+            (!bFacingIsYaw && !SerializeQuantizedDouble(S, Facing, -180.0, 180.0, 16)))
         {
             return false;
         }
         if constexpr (Stream::bIsReading)
         {
-            if (TimeStamp < 0.0f || DeltaTime < 0.0f)
+            if (Previous != nullptr)
+            {
+                TimeStamp = Previous->TimeStamp + DeltaTime;
+            }
+            if (TimeStamp < 0.0f || DeltaTime < 0.0f || !std::isfinite(TimeStamp))
             {
                 return S.Fail();
             }
             Acceleration = FVector(AccelX, AccelY, 0.0);
             ControlRotation = FRotator(Pitch, Yaw, 0.0);
-            FacingYaw = Facing;
+            FacingYaw = bFacingIsYaw ? Yaw : Facing;
         }
         return true;
     }
@@ -196,9 +206,9 @@ struct FNetClientUpdateMessage
         {
             Moves.SetNum(NumMoves);
         }
-        for (FNetMove& Move : Moves)
+        for (int32 Index = 0; Index < Moves.Num(); ++Index)
         {
-            if (!Move.Serialize(S))
+            if (!Moves[Index].Serialize(S, Index > 0 ? &Moves[Index - 1] : nullptr))
             {
                 return false;
             }

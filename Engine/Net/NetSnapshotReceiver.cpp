@@ -167,14 +167,14 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
     {
         const TArray<FLifetimeProperty>& Properties = *Objects[ObjectIndex].Properties;
         TArray<FNetBits>& Values = ActorState.Properties[ObjectIndex];
-        int32 NumProperties = 0;
-        if (!SerializeRangedInt(Reader, NumProperties, 0, MaxNetPropertiesPerObject) ||
-            NumProperties != Properties.Num())
+        const int32 NumProperties = Properties.Num();
+        Values.SetNum(NumProperties);
+        bool bObjectChanged = false;
+        if (!SerializeBool(Reader, bObjectChanged))
         {
             return false;
         }
-        Values.SetNum(NumProperties);
-        for (int32 Index = 0; Index < NumProperties; ++Index)
+        for (int32 Index = 0; bObjectChanged && Index < NumProperties; ++Index)
         {
             bool bPresent = false;
             if (!SerializeBool(Reader, bPresent))

@@ -3,6 +3,7 @@
 
 #include "Net/NetActorRegistry.h"
 #include "Net/NetReplicationLayout.h"
+#include "Movement/Character.h"
 #include "World/Controller.h"
 #include "World/Pawn.h"
 #include "World/PlayerController.h"
@@ -60,11 +61,6 @@ void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayer
     const bool bOwner = IsOwnedByConnection(Actor, Viewer);
     OutState.ClassName = Actor.GetClass()->GetName();
 
-    FNetActorMovement Movement;
-    Movement.Location = Actor.GetActorLocation();
-    Movement.Rotation = Actor.GetActorRotation();
-    OutState.Movement = CaptureMessage(Movement);
-
     FNetActorLinks Links;
     Links.OwnerId = Actor.GetOwner() != nullptr ? Registry.GetOrAssign(*Actor.GetOwner()) : 0;
     if (const AController* Controller = Cast<AController>(&Actor))
@@ -77,6 +73,20 @@ void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayer
     const APawn* Pawn = Cast<APawn>(&Actor);
     Links.bAutonomous = Viewer != nullptr && (&Actor == Viewer || (Pawn != nullptr && Pawn->GetController() == Viewer));
     OutState.Links = CaptureMessage(Links);
+
+    // A character the connection controls moves there by prediction and by move responses: after its arrival,
+    // its place is not sent to it again.
+    if (Links.bAutonomous && Cast<ACharacter>(&Actor) != nullptr && FirstSent != nullptr)
+    {
+        OutState.Movement = FirstSent->Movement;
+    }
+    else
+    {
+        FNetActorMovement Movement;
+        Movement.Location = Actor.GetActorLocation();
+        Movement.Rotation = Actor.GetActorRotation();
+        OutState.Movement = CaptureMessage(Movement);
+    }
 
     TArray<FNetReplicatedObject> Objects;
     GatherReplicatedObjects(Actor, Objects);
@@ -154,18 +164,25 @@ bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Cur
             Now->WriteTo(Writer);
         }
     }
+    // Per object: whether anything of it follows, then per property whether its value follows.
     int32 NumObjects = Current.Properties.Num();
     SerializeRangedInt(Writer, NumObjects, 0, MaxNetObjectsPerActor);
     for (int32 ObjectIndex = 0; ObjectIndex < NumObjects; ++ObjectIndex)
     {
         const TArray<FNetBits>& Values = Current.Properties[ObjectIndex];
         const TArray<FNetBits>* Before = bNew ? nullptr : &Baseline->Properties[ObjectIndex];
-        int32 NumProperties = Values.Num();
-        SerializeRangedInt(Writer, NumProperties, 0, MaxNetPropertiesPerObject);
-        for (int32 Index = 0; Index < NumProperties; ++Index)
+        auto Previous = [Before](int32 Index) {
+            return Before != nullptr && Before->IsValidIndex(Index) ? &(*Before)[Index] : nullptr;
+        };
+        bool bObjectChanged = false;
+        for (int32 Index = 0; !bObjectChanged && Index < Values.Num(); ++Index)
         {
-            const FNetBits* Previous = Before != nullptr && Before->IsValidIndex(Index) ? &(*Before)[Index] : nullptr;
-            bool bSend = Changed(Values[Index], Previous);
+            bObjectChanged = Changed(Values[Index], Previous(Index));
+        }
+        SerializeBool(Writer, bObjectChanged);
+        for (int32 Index = 0; bObjectChanged && Index < Values.Num(); ++Index)
+        {
+            bool bSend = Changed(Values[Index], Previous(Index));
             SerializeBool(Writer, bSend);
             if (bSend)
             {

@@ -18,6 +18,9 @@ namespace
 constexpr int32 LevelPerRarity = 10;
 constexpr int32 BaseItemLevel = 100;
 constexpr int32 HighestRarity = 4;
+constexpr uint8 LootNoticeChannel = 0;
+constexpr float LootNoticeSeconds = 8.0f;
+const FString NoticeCatalogue(TEXT("boss_a_loot"));
 
 uint8 ToByte(uint32 Value)
 {
@@ -108,28 +111,28 @@ void UHCInventoryComponent::SyncItemsFromModel()
     }
     Power = Bag.GearScore();
     OnInventoryChanged.Broadcast();
-    PostLootNotices(Before, TEXT("boss_a_loot"));
+    PostLootNotices(Before, NoticeCatalogue);
 }
 
 void UHCInventoryComponent::OnRep_Items(const TArray<FHCItemData>& Before)
 {
     OnInventoryChanged.Broadcast();
-    PostLootNotices(Before, TEXT("boss_a_loot"));
+    PostLootNotices(Before, NoticeCatalogue);
 }
 
-void UHCInventoryComponent::PostLootNotices(const TArray<FHCItemData>& Before, const FString& CatalogueName) const
+void UHCInventoryComponent::PostLootNotices(const TArray<FHCItemData>& Before, const FString& CatalogueName)
 {
-    const APawn* Owner = Cast<APawn>(GetOwner());
-    const APlayerController* Controller = Owner != nullptr ? Cast<APlayerController>(Owner->GetController()) : nullptr;
-    AHCHud* Hud =
-        Controller != nullptr && Controller->IsLocalController() ? Cast<AHCHud>(Controller->GetHUD()) : nullptr;
+    const APawn* Pawn = Cast<APawn>(GetOwner());
+    const APlayerController* Controller = Pawn != nullptr ? Cast<APlayerController>(Pawn->GetController()) : nullptr;
+    AHCHud* Hud = Controller != nullptr && Controller->GetLocalPlayer() != nullptr ? Controller->GetHUD<AHCHud>()
+                                                                                  : nullptr;
     if (Hud == nullptr)
     {
         return;
     }
     for (const FHCLootNotice& Notice : MakeLootNotices(Before, Items, LoadLootTable(CatalogueName)))
     {
-        Hud->AddNotice(Notice.Text, Notice.Color, 0, 8.0f);
+        Hud->AddNotice(Notice.Text, Notice.Color, LootNoticeChannel, LootNoticeSeconds);
     }
 }
 

@@ -84,9 +84,9 @@ public:
     bool AddLootItem(const LootTableData& Table, const HalcrestCore::DropResult& Drop);
     // Rebuilds the items and the power from the bag, raises OnInventoryChanged and posts the change's notices.
     void SyncItemsFromModel();
-    // The "Loot" and "Equipped" notices of the change from Before, on the HUD of the local player that controls
-    // the owner; nothing for a bot or a remote player.
-    void PostLootNotices(const TArray<FHCItemData>& Before, const FString& CatalogueName) const;
+    // Shows the notices of the change from Before on the HUD of the owner's local player, names from the
+    // catalogue table; nothing for a pawn that no local player controls (bots, remote players on the server).
+    void PostLootNotices(const TArray<FHCItemData>& Before, const FString& CatalogueName);
     // "[E]"/"[ ]" lines of every item under a "Gear score" line; names from Catalogue, "?" without one.
     FString FormatGearReport(const LootTableData* Catalogue) const;
 

@@ -241,7 +241,7 @@ TEST(NetWire, GoldenSnapshotBytes)
     ASSERT_TRUE(Writer.Align());
 
     EXPECT_EQ(Hex(Writer.GetBytes()), "3b00000000000000000000000080142000009a200000401f0150010008a0c2eedc0e000000000000"
-                                      "c0b404007cf3ff5fe60000ff7f010003824b00008000");
+                                      "c0b404007cf3ff5fe60000ff7f0100032f01000002");
 }
 
 // The bytes of one client update carrying two moves (a sprint to the left, then a walk), pinned.
@@ -271,8 +271,8 @@ TEST(NetWire, GoldenMoveBytes)
     ASSERT_TRUE(Update.Serialize(Writer));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "640000001200000000003020010000004a4444e4f9fffe2f88713c002000a0888800a04444449ed3f2b404"
-                                      "18c7030002000a0080120400201adccc842b04");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "640000001200000000003020010000004a4444e4f9fffe2f88713c00a08988883ca7e56909308e0700"
+                                      "3400004a10008068703313ae10");
 
     FNetClientUpdateMessage Read;
     const TArray<uint8> Bytes = Writer.GetBytes();
