@@ -155,8 +155,3 @@ const TArray<FSoundPlayRecord>& FAudioEngine::GetPlays(const UWorld* World) cons
         [World](const FWorldPlays& Candidate) { return World != nullptr && Candidate.World.Get() == World; });
     return Entry != nullptr ? Entry->Plays : None;
 }
-
-void FAudioEngine::ClearPlays(const UWorld* World)
-{
-    WorldPlays.RemoveAll([World](const FWorldPlays& Entry) { return Entry.World.Get() == World; });
-}

@@ -64,7 +64,6 @@ public:
 
     // Every recorded play of World, in order (empty for a world that played nothing).
     const TArray<FSoundPlayRecord>& GetPlays(const UWorld* World) const;
-    void ClearPlays(const UWorld* World);
     // The device, or null (no device, or none could be opened).
     FAudioOutput* GetOutput() const { return Output.get(); }
 

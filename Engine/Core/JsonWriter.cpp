@@ -4,12 +4,19 @@
 #include "Core/JsonObject.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace
 {
 void AppendNumber(std::string& Text, double Value)
 {
-    // The shortest text that reads back as the same double; whole numbers carry no fraction ("3", "-0.25").
+    // The shortest text that reads back as the same double; whole numbers carry no fraction ("3", "-0.25"), except
+    // a negative zero, which "-0" would read back as 0.
+    if (Value == 0.0 && std::signbit(Value))
+    {
+        Text += "-0.0";
+        return;
+    }
     char Buffer[32];
     const auto Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
     Text.append(Buffer, Result.ptr);

@@ -59,9 +59,6 @@ public:
         return AddBinding(Action, TriggerEvent, std::move(Handler));
     }
 
-    const TArray<FEnhancedInputActionEventBinding>& GetActionEventBindings() const { return Bindings; }
-    void ClearActionEventBindings() { Bindings.Reset(); }
-
     // Runs the handlers bound to Event of Action with Value.
     void RunHandlers(const UInputAction* Action, ETriggerEvent Event, const FInputActionValue& Value) const;
 

@@ -44,11 +44,6 @@ void UEnhancedInputLocalPlayerSubsystem::RemoveMappingContext(const UInputMappin
     AppliedContexts.RemoveAll([Context](const FAppliedInputContext& Entry) { return Entry.Context.Get() == Context; });
 }
 
-void UEnhancedInputLocalPlayerSubsystem::ClearAllMappings()
-{
-    AppliedContexts.Reset();
-}
-
 bool UEnhancedInputLocalPlayerSubsystem::HasMappingContext(const UInputMappingContext* Context,
                                                            int32* OutFoundPriority) const
 {

@@ -37,7 +37,6 @@ public:
                            const FModifyContextOptions& Options = FModifyContextOptions());
     void RemoveMappingContext(const UInputMappingContext* Context,
                               const FModifyContextOptions& Options = FModifyContextOptions());
-    void ClearAllMappings();
     // Whether Context is applied; its priority in OutFoundPriority when asked.
     bool HasMappingContext(const UInputMappingContext* Context, int32* OutFoundPriority = nullptr) const;
 

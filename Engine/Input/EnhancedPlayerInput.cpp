@@ -99,18 +99,6 @@ bool UEnhancedPlayerInput::IsKeyDown(const FKey& Key) const
     return State != nullptr && State->bDown;
 }
 
-FInputActionValue UEnhancedPlayerInput::GetActionValue(const UInputAction* Action) const
-{
-    const FActionState* State = ActionStates.FindByPredicate(
-        [Action](const FActionState& Entry) { return Action != nullptr && Entry.Action.Get() == Action; });
-    if (State != nullptr)
-    {
-        return State->Value;
-    }
-    return FInputActionValue(Action != nullptr ? Action->ValueType : EInputActionValueType::Boolean,
-                             FVector::ZeroVector);
-}
-
 void UEnhancedPlayerInput::ProcessInputStack(const TArray<UInputComponent*>& InputStack, float DeltaTime)
 {
     ActionStates.RemoveAll([](const FActionState& Entry) { return Entry.Action.Get() == nullptr; });
@@ -171,7 +159,6 @@ UEnhancedPlayerInput::FActionState& UEnhancedPlayerInput::FindOrAddActionState(c
     }
     FActionState& Added = ActionStates.AddDefaulted_GetRef();
     Added.Action = Action;
-    Added.Value = FInputActionValue(Action->ValueType, FVector::ZeroVector);
     return Added;
 }
 
@@ -327,9 +314,7 @@ void UEnhancedPlayerInput::FinishAction(const FActionFrame& Frame, float DeltaTi
         RunEvents(Action, Tapped, State, Value, InputStack);
     }
     // A handler may have made more actions known; find the entry again.
-    FActionState& Stored = FindOrAddActionState(Action);
-    Stored.TriggerState = State;
-    Stored.Value = Value;
+    FindOrAddActionState(Action).TriggerState = State;
 }
 
 void UEnhancedPlayerInput::RunEvents(const UInputAction* Action, ETriggerState From, ETriggerState To,

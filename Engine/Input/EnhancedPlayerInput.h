@@ -35,8 +35,6 @@ public:
     void FlushPressedKeys() override;
 
     bool IsKeyDown(const FKey& Key) const;
-    // The value of Action in the last processed frame (zero of its type before any).
-    FInputActionValue GetActionValue(const UInputAction* Action) const;
 
 private:
     struct FKeyState
@@ -53,7 +51,6 @@ private:
     {
         TWeakObjectPtr<const UInputAction> Action;
         ETriggerState TriggerState = ETriggerState::None;
-        FInputActionValue Value;
     };
     struct FTriggerMemoryEntry
     {

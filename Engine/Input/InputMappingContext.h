@@ -27,7 +27,6 @@ public:
     FEnhancedActionKeyMapping& MapKey(const UInputAction* Action, FKey ToKey);
     // Removes every mapping of Key to Action.
     void UnmapKey(const UInputAction* Action, FKey Key);
-    void UnmapAll() { Mappings.Reset(); }
     const TArray<FEnhancedActionKeyMapping>& GetMappings() const { return Mappings; }
 
 private:

@@ -26,9 +26,6 @@ struct FKey
     FString ToString() const { return KeyName.ToString(); }
     bool IsValid() const;
     EKeyKind GetKind() const;
-    bool IsAxis1D() const { return GetKind() == EKeyKind::Axis1D; }
-    bool IsAxis2D() const { return GetKind() == EKeyKind::Axis2D; }
-    bool IsMouseButton() const;
 
     friend bool operator==(const FKey& A, const FKey& B) { return A.KeyName == B.KeyName; }
 

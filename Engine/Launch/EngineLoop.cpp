@@ -11,6 +11,7 @@
 #include "Net/EnetTransport.h"
 #include "Net/NetAddress.h"
 #include "Net/NetDriver.h"
+#include "Render/GameRenderer.h"
 #include "World/Engine.h"
 #include "World/GameModeBase.h"
 #include "World/World.h"
@@ -32,6 +33,13 @@ constexpr double LongestRealStepSeconds = 0.25;
 int32 FEngineLoop::Run()
 {
     FWorldContext& Context = GEngine->StartGameInstance();
+    // A dedicated server draws nothing; everyone else draws each frame's Render phase.
+    TUniquePtr<FGameRenderer> Renderer;
+    if (!Options.bServer)
+    {
+        Renderer = MakeUnique<FGameRenderer>(
+            Context, FGameRenderOptions{Options.bHeadless, Options.bWindowed, FIntPoint(Options.ResX, Options.ResY)});
+    }
     const FWindowInput WindowInput(Context);
     // A headless run and a dedicated server check and record their sounds but open no device.
     const FAudioEngine Audio(&Context,

@@ -3,6 +3,7 @@
 
 #include "Core/Parse.h"
 
+#include <algorithm>
 #include <cmath>
 
 FLaunchOptions ParseLaunchOptions(const TCHAR* CommandLine)
@@ -18,6 +19,16 @@ FLaunchOptions ParseLaunchOptions(const TCHAR* CommandLine)
     FParse::Value(CommandLine, TEXT("connect="), Options.ConnectAddress);
     FParse::Value(CommandLine, TEXT("port="), Options.Port);
     Options.bHeadless = FParse::Param(CommandLine, TEXT("headless"));
+    Options.bWindowed = FParse::Param(CommandLine, TEXT("windowed"));
+    int32 Resolution = 0;
+    if (FParse::Value(CommandLine, TEXT("resx="), Resolution))
+    {
+        Options.ResX = std::clamp(Resolution, 16, 8192);
+    }
+    if (FParse::Value(CommandLine, TEXT("resy="), Resolution))
+    {
+        Options.ResY = std::clamp(Resolution, 16, 8192);
+    }
     Options.bFixedStep = FParse::Param(CommandLine, TEXT("fixedstep"));
     Options.bLogToTerminal = FParse::Param(CommandLine, TEXT("log"));
     FParse::Value(CommandLine, TEXT("ExecCmds="), Options.ExecCmds);

@@ -13,6 +13,10 @@ struct FLaunchOptions
     // "-port=": the UDP port a server listens on, as given (checked when the server starts); empty for the default.
     FString Port;
     bool bHeadless = false;
+    // "-windowed": a window even where no display is announced; "-resx=" and "-resy=": the picture's size.
+    bool bWindowed = false;
+    int32 ResX = 1280;
+    int32 ResY = 720;
     // Seconds of frames to run before exiting; 0 runs until an exit is requested.
     double Seconds = 0.0;
     bool bFixedStep = false;

@@ -20,8 +20,6 @@ constexpr float RingHeights[3] = {250.0f, 560.0f, 850.0f};
 constexpr float RingScales[3] = {8.0f, 6.5f, 5.0f};
 const FLinearColor GlowColour(0.75f, 0.13f, 0.025f, 1.0f);
 constexpr float GlowIntensity = 3.5f;
-// The debug material's colour on the body and rings while the girder material is missing.
-const FLinearColor StandInGirderColor(0.18f, 0.17f, 0.16f, 1.0f);
 
 UStaticMeshComponent* MakeMeshPart(AHCBoss& Boss, const FName& Name, USceneComponent* Parent)
 {
@@ -33,19 +31,6 @@ UStaticMeshComponent* MakeMeshPart(AHCBoss& Boss, const FName& Name, USceneCompo
         Mesh->SetStaticMesh(Cylinder);
     }
     return Mesh;
-}
-
-// A dynamic instance of the debug material in one colour, or null when the engine has none.
-UMaterialInterface* MakeStandInMaterial(UObject* Outer, const FLinearColor& Color)
-{
-    UMaterialInterface* Debug = LoadBodyMaterial();
-    if (Debug == nullptr)
-    {
-        return nullptr;
-    }
-    UMaterialInstanceDynamic* Instance = UMaterialInstanceDynamic::Create(Debug, Outer);
-    Instance->SetVectorParameterValue(FName(TEXT("Color")), Color);
-    return Instance;
 }
 }
 
@@ -112,10 +97,6 @@ void AHCBoss::ApplyLooks()
 {
     UMaterialInterface* Girder =
         LoadObject<UMaterialInterface>(nullptr, TEXT("/Game/Room/Materials/MI_trim_girder_s0.MI_trim_girder_s0"));
-    if (Girder == nullptr)
-    {
-        Girder = MakeStandInMaterial(this, StandInGirderColor);
-    }
     if (Girder != nullptr)
     {
         BodyMesh->SetMaterial(0, Girder);
@@ -126,24 +107,16 @@ void AHCBoss::ApplyLooks()
     }
 
     UMaterialInterface* Glow = LoadObject<UMaterialInterface>(nullptr, TEXT("/Game/Room/Materials/M_HCGlow.M_HCGlow"));
+    if (Glow == nullptr)
+    {
+        return;
+    }
     for (const TObjectPtr<UStaticMeshComponent>& Rim : Rims)
     {
-        UMaterialInterface* RimMaterial = nullptr;
-        if (Glow != nullptr)
-        {
-            UMaterialInstanceDynamic* Instance = UMaterialInstanceDynamic::Create(Glow, this);
-            Instance->SetVectorParameterValue(FName(TEXT("Colour")), GlowColour);
-            Instance->SetScalarParameterValue(FName(TEXT("Intensity")), GlowIntensity);
-            RimMaterial = Instance;
-        }
-        else
-        {
-            RimMaterial = MakeStandInMaterial(this, GlowColour);
-        }
-        if (RimMaterial != nullptr)
-        {
-            Rim->SetMaterial(0, RimMaterial);
-        }
+        UMaterialInstanceDynamic* Instance = UMaterialInstanceDynamic::Create(Glow, this);
+        Instance->SetVectorParameterValue(FName(TEXT("Colour")), GlowColour);
+        Instance->SetScalarParameterValue(FName(TEXT("Intensity")), GlowIntensity);
+        Rim->SetMaterial(0, Instance);
     }
 }
 

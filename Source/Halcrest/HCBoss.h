@@ -35,8 +35,8 @@ public:
     void Tick(float DeltaSeconds) override;
 
 private:
-    // The girder material on the body and rings and the glow on the rims; the engine's debug material stands in
-    // for a look that does not load.
+    // The girder material on the body and rings and the glow on the rims; a look that does not load leaves the
+    // engine's default.
     void ApplyLooks();
     // The boss's vitals never bring it back: its fight ends with its death.
     void StayDead(AActor* Killer);

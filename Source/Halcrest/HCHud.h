@@ -3,6 +3,7 @@
 
 #include "Core/Array.h"
 #include "Core/Color.h"
+#include "Core/Map.h"
 #include "Core/Delegate.h"
 #include "Core/String.h"
 #include "Core/Vector.h"
@@ -12,6 +13,9 @@
 class AHCBoss;
 class AHCPlayerCharacter;
 class UHCWeaponComponent;
+class UTexture2D;
+struct FHCHudModel;
+struct LootTableData;
 
 struct FHCDamageNumber
 {
@@ -56,6 +60,24 @@ public:
     static constexpr double DpsWindowSeconds = 5.0;
     static constexpr double DamageNumberSeconds = 0.8;
 
+    // The HUD's colours (linear).
+    static const FLinearColor PanelColor;
+    static const FLinearColor TextColor;
+    static const FLinearColor BrightColor;
+    static const FLinearColor ShieldColor;
+    static const FLinearColor AlertColor;
+    static const FLinearColor AccentColor;
+    static const FLinearColor DimColor;
+
+    // One frame: the model of the owning character and the held boss, drawn at the canvas's scale.
+    void DrawHUD() override;
+    // A frame in PanelColor with a fill of Fraction (clamped to 0-1) in Color, inset by 2 pixels.
+    void DrawBar(float X, float Y, float W, float H, float Fraction, const FLinearColor& Color);
+    // Text in the medium (or large) font at Size times the HUD scale and 1.6.
+    void DrawHudText(const FString& Text, float X, float Y, const FLinearColor& Color, float Size, bool bLarge);
+    // The icon texture "/Game/UI/Icons/T_<Name>_128", loaded once per name (a missing one is remembered as missing).
+    UTexture2D* LoadIcon(const FString& Name);
+
     // ---- Hits
     // Records a hit for the damage numbers, the DPS readout and the hit marker; a miss or a hit without damage
     // records nothing.
@@ -95,6 +117,22 @@ public:
     void MoveInventorySelection(int32 Delta);
 
 private:
+    // Widgets of the frame (HCHudDraw.cpp and the files of the notices, the boss bar and the screens).
+    void DrawCrosshair(float CenterX, float CenterY);
+    void DrawVitals(const FHCHudModel& Model);
+    void DrawAmmunition(const FHCHudModel& Model);
+    void DrawAbilityBar(const FHCHudModel& Model);
+    void DrawBossBar(const FHCHudModel& Model);
+    void DrawCallouts();
+    void DrawNotices();
+    void DrawTalentScreen(AHCPlayerCharacter* Character);
+    void DrawInventoryScreen(AHCPlayerCharacter* Character);
+    void DrawDamageNumbers();
+    // The catalogue that names the inventory's items, read once per HUD.
+    const LootTableData* GetInventoryCatalogue();
+    float Width() const;
+    float Height() const;
+
     double Now() const;
     // Drops the samples and numbers that no readout can show any more, so nothing grows while nothing draws.
     void PruneHits();
@@ -109,4 +147,12 @@ private:
     double LastHitTime = -10.0;
     TWeakObjectPtr<AHCBoss> BarBoss;
     TWeakObjectPtr<AHCBoss> StaleBoss;
+    double NextBossRefreshTime = 0.0;
+    // Canvas height over 1080, set at the start of each frame.
+    float HudScale = 1.0f;
+    const LootTableData* InventoryCatalogue = nullptr;
+    bool bCatalogueLoadTried = false;
+    // Icons by lower-case name; a missing icon is held as null.
+    UPROPERTY()
+    TMap<FString, TObjectPtr<UTexture2D>> Icons;
 };

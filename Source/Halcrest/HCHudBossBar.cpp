@@ -4,9 +4,12 @@
 #include "Collision/CollisionQueryParams.h"
 #include "Collision/HitResult.h"
 #include "HCBoss.h"
+#include "HCHudModel.h"
 #include "HCPlayerCharacter.h"
 #include "World/ActorIterator.h"
 #include "World/Controller.h"
+#include "World/Engine.h"
+#include "World/Font.h"
 #include "World/World.h"
 
 namespace
@@ -71,4 +74,18 @@ void AHCHud::ResetHud()
 {
     StaleBoss = BarBoss;
     BarBoss = nullptr;
+}
+
+void AHCHud::DrawBossBar(const FHCHudModel& Model)
+{
+    if (!Model.bBossBarVisible)
+    {
+        return;
+    }
+    const float U = HudScale;
+    const float Left = (Width() - 900.0f * U) * 0.5f;
+    DrawText(Model.BossName, TextColor, Left, 36.0f * U, GEngine->GetMediumFont(), 1.44f * U);
+    DrawBar(Left, 68.0f * U, 900.0f * U, 20.0f * U, Model.BossFraction, BrightColor);
+    DrawText(FString::Printf(TEXT("%3.0f%%"), Model.BossFraction * 100.0f), TextColor, Left + 914.0f * U, 64.0f * U,
+             GEngine->GetMediumFont(), 1.28f * U);
 }

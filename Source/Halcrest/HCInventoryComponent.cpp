@@ -1,8 +1,11 @@
 // The inventory component: loot into the bag, equipping through the server, the replicated mirror and its notices.
 #include "HCInventoryComponent.h"
 
+#include "HCHud.h"
 #include "HCLootTable.h"
 #include "World/Actor.h"
+#include "World/Pawn.h"
+#include "World/PlayerController.h"
 #include "World/RemoteCall.h"
 #include "World/Replication.h"
 
@@ -15,6 +18,9 @@ namespace
 constexpr int32 LevelPerRarity = 10;
 constexpr int32 BaseItemLevel = 100;
 constexpr int32 HighestRarity = 4;
+constexpr uint8 LootNoticeChannel = 0;
+constexpr float LootNoticeSeconds = 8.0f;
+const FString NoticeCatalogue(TEXT("boss_a_loot"));
 
 uint8 ToByte(uint32 Value)
 {
@@ -90,6 +96,7 @@ bool UHCInventoryComponent::AddLootItem(const LootTableData& /*Table: the drop's
 
 void UHCInventoryComponent::SyncItemsFromModel()
 {
+    const TArray<FHCItemData> Before = Items;
     Items.Empty();
     for (uint32 Slot = 0; Slot < HalcrestCore::EquipmentSlotCount; ++Slot)
     {
@@ -104,12 +111,29 @@ void UHCInventoryComponent::SyncItemsFromModel()
     }
     Power = Bag.GearScore();
     OnInventoryChanged.Broadcast();
+    PostLootNotices(Before, NoticeCatalogue);
 }
 
 void UHCInventoryComponent::OnRep_Items(const TArray<FHCItemData>& Before)
 {
-    (void)Before;
     OnInventoryChanged.Broadcast();
+    PostLootNotices(Before, NoticeCatalogue);
+}
+
+void UHCInventoryComponent::PostLootNotices(const TArray<FHCItemData>& Before, const FString& CatalogueName)
+{
+    const APawn* Pawn = Cast<APawn>(GetOwner());
+    const APlayerController* Controller = Pawn != nullptr ? Cast<APlayerController>(Pawn->GetController()) : nullptr;
+    AHCHud* Hud = Controller != nullptr && Controller->GetLocalPlayer() != nullptr ? Controller->GetHUD<AHCHud>()
+                                                                                  : nullptr;
+    if (Hud == nullptr)
+    {
+        return;
+    }
+    for (const FHCLootNotice& Notice : MakeLootNotices(Before, Items, LoadLootTable(CatalogueName)))
+    {
+        Hud->AddNotice(Notice.Text, Notice.Color, LootNoticeChannel, LootNoticeSeconds);
+    }
 }
 
 FString UHCInventoryComponent::FormatGearReport(const LootTableData* Catalogue) const

@@ -82,8 +82,11 @@ public:
     // The server's new item from a personal drop: numbered, levelled by rarity and put in the bag. False when
     // nothing dropped or the bag refused it (the number is spent either way).
     bool AddLootItem(const LootTableData& Table, const HalcrestCore::DropResult& Drop);
-    // Rebuilds the items and the power from the bag and raises OnInventoryChanged.
+    // Rebuilds the items and the power from the bag, raises OnInventoryChanged and posts the change's notices.
     void SyncItemsFromModel();
+    // Shows the notices of the change from Before on the HUD of the owner's local player, names from the
+    // catalogue table; nothing for a pawn that no local player controls (bots, remote players on the server).
+    void PostLootNotices(const TArray<FHCItemData>& Before, const FString& CatalogueName);
     // "[E]"/"[ ]" lines of every item under a "Gear score" line; names from Catalogue, "?" without one.
     FString FormatGearReport(const LootTableData* Catalogue) const;
 

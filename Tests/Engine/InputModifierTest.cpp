@@ -131,6 +131,19 @@ TEST(InputMapping, MovementKeysGiveTheirAxesAndCombinePerAxis)
     }
 }
 
+TEST(InputMapping, TheActionsOwnModifiersApplyAfterItsMappingsToTheCombinedValue)
+{
+    FMoveTestWorld Test;
+    UInputModifierScalar* Double = NewObject<UInputModifierScalar>(Test.MoveAction);
+    Double->Scalar = FVector(2, 3, 1);
+    Test.MoveAction->Modifiers.Add(Double);
+    Test.MoveAction->Modifiers.Add(NewObject<UInputModifierNegate>(Test.MoveAction));
+    Test.Press(EKeys::W);
+    Test.Press(EKeys::D);
+    Test.Step();
+    EXPECT_EQ(Test.Recorder->Take(), (std::vector<std::string>{"Move:Started(-2,-3)", "Move:Triggered(-2,-3)"}));
+}
+
 TEST(InputMapping, AnUnknownKeyOrNoActionMapsNothing)
 {
     FInputTestWorld Test;

@@ -346,7 +346,7 @@ TEST(Json, WritersLayOutTextThatReadsBackTheSame)
     const TSharedPtr<FJsonObject> Original = MakeShared<FJsonObject>();
     const FString Tricky("quote \" backslash \\ slash / newline \n tab \t bell \x07 caf\xC3\xA9");
     Original->SetStringField("text", Tricky);
-    const double Numbers[] = {0.1, -3.0, 1e300, 123456789.0, 5e-324, 0.30000000000000004};
+    const double Numbers[] = {0.1, -3.0, 1e300, 123456789.0, 5e-324, 0.30000000000000004, -0.0};
     TArray<TSharedPtr<FJsonValue>> NumberValues;
     for (const double Number : Numbers)
     {
@@ -371,6 +371,7 @@ TEST(Json, WritersLayOutTextThatReadsBackTheSame)
         for (int32 Index = 0; Index < CopiedNumbers.Num(); ++Index)
         {
             EXPECT_EQ(CopiedNumbers[Index]->AsNumber(), Numbers[Index]);
+            EXPECT_EQ(std::signbit(CopiedNumbers[Index]->AsNumber()), std::signbit(Numbers[Index])) << Numbers[Index];
         }
         bool bFlag = true;
         EXPECT_TRUE(Copy.Object->TryGetBoolField("flag", bFlag));

@@ -1,32 +1,73 @@
-// The boss cue multicast on one machine: every cue is kept in a bounded tail and logged, a missing asset warned of.
+// The boss cue multicast on one machine: every cue kept in a bounded tail and logged, played at its gain, flat or
+// in place, and a cue without a plain name or an asset warned of.
+#include "Audio/AudioEngine.h"
 #include "EncounterTestFixture.h"
 #include "VerbosityLogCapture.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 class FBossCuesTest : public FEncounterTestWorld
 {
 protected:
+    // Hears nothing and records every play.
+    FAudioEngine Audio{nullptr, EAudioDevice::None};
     AHCEncounterDirector* Director = SpawnHandStartedDirector(TestWorld, FVector::ZeroVector);
+
+    const TArray<FSoundPlayRecord>& Plays() const { return Audio.GetPlays(TestWorld.World); }
 };
 
-TEST_F(FBossCuesTest, ACueIsListedAndLoggedAndItsMissingAssetWarnedOfOncePerCall)
+TEST_F(FBossCuesTest, ACueIsListedLoggedAndPlayedAtItsGainFlatOrInPlace)
 {
     FVerbosityLogCapture Display(ELogVerbosity::Display);
-    FVerbosityLogCapture Warnings(ELogVerbosity::Warning);
-    Director->MulticastSound(TEXT("sfx_boss_shot"), FVector(0.0, 0.0, 600.0), false);
-    Director->MulticastSound(TEXT("sfx_boss_mark_charge"), FVector::ZeroVector, true);
-    Director->MulticastSound(TEXT(""), FVector::ZeroVector, true);
+    const FVector Origin(0.0, 0.0, 600.0);
+    Director->MulticastSound(TEXT("sfx_boss_shot"), Origin, false);
+    Director->MulticastSound(TEXT("SFX_Boss_Mark_Charge"), FVector::ZeroVector, true);
 
-    EXPECT_EQ(Director->PlayedCues, (TArray<FString>{TEXT("sfx_boss_shot"), TEXT("sfx_boss_mark_charge"), TEXT("")}));
+    EXPECT_EQ(Director->PlayedCues, (TArray<FString>{TEXT("sfx_boss_shot"), TEXT("SFX_Boss_Mark_Charge")}));
     const std::string Time = *FString::Printf("%.3f", TestWorld.World->GetTimeSeconds());
     EXPECT_EQ(Display.Lines, (std::vector<std::string>{"HC_CUE t=" + Time + " cue=sfx_boss_shot two_d=0",
-                                                       "HC_CUE t=" + Time + " cue=sfx_boss_mark_charge two_d=1",
-                                                       "HC_CUE t=" + Time + " cue= two_d=1"}));
-    EXPECT_EQ(Warnings.Lines, (std::vector<std::string>{"HC_ENC no sound asset for cue sfx_boss_shot",
-                                                        "HC_ENC no sound asset for cue sfx_boss_mark_charge",
-                                                        "HC_ENC no sound asset for cue "}));
+                                                       "HC_CUE t=" + Time + " cue=SFX_Boss_Mark_Charge two_d=1"}));
+    ASSERT_EQ(Plays().Num(), 2);
+    // The shipped gains: the shot at -6 dB, the mark's charge at -3 dB.
+    EXPECT_EQ(Plays()[0].SoundPath, TEXT("/Game/Audio/Boss/sfx_boss_shot.sfx_boss_shot"));
+    EXPECT_TRUE(Plays()[0].bAtLocation);
+    EXPECT_EQ(Plays()[0].Location, Origin);
+    EXPECT_NEAR(Plays()[0].Volume, std::pow(10.0f, -0.3f), 1e-6f);
+    EXPECT_FALSE(Plays()[1].bAtLocation);
+    EXPECT_NEAR(Plays()[1].Volume, std::pow(10.0f, -0.15f), 1e-6f);
+    EXPECT_EQ(Plays()[1].Pitch, 1.0f);
+}
+
+TEST_F(FBossCuesTest, ACueWithoutAnAssetOrAPlainNameIsListedAndWarnedOfEachTimeAndPlaysNothing)
+{
+    const TCHAR* const Cues[] = {TEXT("sfx_boss_nothing"), TEXT(""), TEXT("../Weapons/rifle_report"),
+                                 TEXT("sfx_boss_shot.sfx_boss_shot"), TEXT("sfx_boss_nothing")};
+    FVerbosityLogCapture Warnings(ELogVerbosity::Warning);
+    std::vector<std::string> Expected;
+    for (const TCHAR* Cue : Cues)
+    {
+        Director->MulticastSound(Cue, FVector::ZeroVector, true);
+        Expected.push_back(std::string("HC_ENC no sound asset for cue ") + Cue);
+    }
+    EXPECT_EQ(Director->PlayedCues.Num(), 5);
+    EXPECT_EQ(Warnings.Lines, Expected);
+    EXPECT_TRUE(Plays().IsEmpty());
+}
+
+TEST_F(FBossCuesTest, ADedicatedServerListsAndLogsItsCuesButPlaysAndWarnsOfNothing)
+{
+    TestWorld.World->SetNetMode(NM_DedicatedServer);
+    FVerbosityLogCapture Display(ELogVerbosity::Display);
+    FVerbosityLogCapture Warnings(ELogVerbosity::Warning);
+    // What the server itself runs of the multicast (sending it needs clients, which this world has none of).
+    Director->MulticastSound_Implementation(TEXT("sfx_boss_shot"), FVector::ZeroVector, false);
+    Director->MulticastSound_Implementation(TEXT("sfx_boss_nothing"), FVector::ZeroVector, false);
+    EXPECT_EQ(Director->PlayedCues.Num(), 2);
+    EXPECT_EQ(Display.Lines.size(), 2u);
+    EXPECT_TRUE(Warnings.Lines.empty());
+    EXPECT_TRUE(Plays().IsEmpty());
 }
 
 TEST_F(FBossCuesTest, TheListKeepsTheLatestCuesOnly)

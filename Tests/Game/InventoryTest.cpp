@@ -1,11 +1,18 @@
 // The inventory: loot into the bag, equipping, the notices a change shows, rarity colours, the gear report, loot
 // table files with their cache, and the inventory screen's order and selection.
 #include "DataTestFixture.h"
+#include "HCHud.h"
 #include "HCInventoryComponent.h"
 #include "HCInventoryScreen.h"
 #include "HCLootTable.h"
 #include "HCPlayerCharacter.h"
 #include "HCTestWorld.h"
+#include "World/ActorSpawnParameters.h"
+#include "World/Engine.h"
+#include "World/GameInstance.h"
+#include "World/LocalPlayer.h"
+#include "World/PlayerController.h"
+#include "World/World.h"
 
 #include <string>
 
@@ -157,6 +164,48 @@ TEST(InventoryNotices, NewItemsAreLootAndNewlyEquippedItemsAreEquipped)
         EXPECT_EQ(Notices[1].Color, UHCInventoryComponent::GetRarityColor(4));
     }
     EXPECT_TRUE(MakeLootNotices(After, After, &Catalogue).IsEmpty()) << "nothing changed, nothing shown";
+}
+
+TEST(InventoryNotices, TheLocalPlayersHudShowsThemAndABotsInventoryPostsNothing)
+{
+    FHCTestWorld TestWorld = MakeTestWorld();
+    ULocalPlayer* LocalPlayer = NewObject<ULocalPlayer>(GEngine);
+    ASSERT_NE(TestWorld.GameInstance->AddLocalPlayer(LocalPlayer, INDEX_NONE), INDEX_NONE);
+    TestWorld.LocalPlayer = LocalPlayer;
+    FActorSpawnParameters Always;
+    Always.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+    const FTransform At(FRotator::ZeroRotator, FVector(0.0, 0.0, 120.0));
+    AHCPlayerCharacter* Human =
+        CastChecked<AHCPlayerCharacter>(TestWorld.World->SpawnActor(AHCPlayerCharacter::StaticClass(), &At, Always));
+    APlayerController* Controller = CastChecked<APlayerController>(
+        TestWorld.World->SpawnActor(APlayerController::StaticClass(), nullptr, Always));
+    Controller->SetPlayer(LocalPlayer);
+    Controller->Possess(Human);
+    Controller->ClientSetHUD(AHCHud::StaticClass());
+    AHCHud* Hud = Controller->GetHUD<AHCHud>();
+    ASSERT_NE(Hud, nullptr);
+    UHCInventoryComponent* Bot = TestWorld.SpawnTestPlayer(FVector(500.0, 0.0, 120.0))->GetInventory();
+
+    const LootTableData Table;
+    ASSERT_TRUE(Bot->AddLootItem(Table, DropOf(106, 2, 5)));
+    EXPECT_TRUE(Hud->GetNotices().IsEmpty()) << "a bot's loot is nobody's notice";
+
+    UHCInventoryComponent* Inventory = Human->GetInventory();
+    ASSERT_TRUE(Inventory->AddLootItem(Table, DropOf(106, 2, 5)));
+    ASSERT_TRUE(Inventory->AddLootItem(Table, DropOf(4242, 4, 6)));
+    Inventory->EquipItem(1);
+    const TArray<FHCHudNotice>& Notices = Hud->GetNotices();
+    ASSERT_EQ(Notices.Num(), 3);
+    const char* const Texts[] = {"Loot: Soot-Stained Plate (Rare, level 120)", "Loot: ? (Legendary, level 140)",
+                                 "Equipped: Soot-Stained Plate (Rare, level 120)"};
+    for (int32 Index = 0; Index < 3; ++Index)
+    {
+        EXPECT_EQ(Notices[Index].Text, FString(Texts[Index])) << Index;
+        EXPECT_EQ(Notices[Index].Channel, 0) << Index;
+        EXPECT_NEAR(Notices[Index].EndTime - Notices[Index].StartTime, 8.0, 1e-6) << Index;
+    }
+    EXPECT_EQ(Notices[1].Color, UHCInventoryComponent::GetRarityColor(4));
+    TestWorld.DestroyTestWorld();
 }
 
 TEST(InventoryNotices, RaritiesHaveTheirColoursAndNamesWithTheIndexClamped)

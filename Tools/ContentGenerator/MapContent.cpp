@@ -67,11 +67,11 @@ TArray<FMapActorSpec> MakeFoundry()
     FMapActorSpec Sun = Point("DirectionalLight", FVector(0, 0, 1000), 35.0);
     Sun.Transform = FTransform(FRotator(-55.0, 35.0, 0.0), FVector(0, 0, 1000));
     Sun.bHasIntensity = true;
-    Sun.Intensity = 2.4f;
+    Sun.Intensity = 1.5f;
     Actors.Add(Sun);
     FMapActorSpec Sky = Point("SkyLight", FVector(0, 0, 1000), 0.0);
     Sky.bHasIntensity = true;
-    Sky.Intensity = 0.4f;
+    Sky.Intensity = 0.55f;
     Actors.Add(Sky);
     Actors.Add(Point("PlayerStart", FVector(0, 0, 100), 0.0));
     for (const FVector& At : {FVector(-300, -300, 100), FVector(-300, 300, 100), FVector(-600, 0, 100)})

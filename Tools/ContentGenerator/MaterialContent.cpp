@@ -36,7 +36,7 @@ const FMaterialFile Materials[] = {
 )"},
     {"Maps/Materials/M_Floor.json", R"({
   "Type": "Material",
-  "VectorParameters": {"Color": [0.36, 0.35, 0.33, 1]}
+  "VectorParameters": {"Color": [0.2, 0.19, 0.18, 1]}
 }
 )"},
     {"Maps/Materials/M_Wall.json", R"({
