@@ -2,10 +2,10 @@
 // the end of the connection.
 #include "Net/NetDriver.h"
 
-#include "Net/NetConnection.h"
-#include "Net/NetSnapshotReceiver.h"
 #include "Movement/Character.h"
 #include "Movement/CharacterMovementComponent.h"
+#include "Net/NetConnection.h"
+#include "Net/NetSnapshotReceiver.h"
 #include "World/GameStateBase.h"
 #include "World/PlayerController.h"
 #include "World/PlayerState.h"

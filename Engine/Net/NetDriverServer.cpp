@@ -2,10 +2,10 @@
 // and timeouts.
 #include "Net/NetDriver.h"
 
-#include "Net/NetConnection.h"
-#include "Net/NetSnapshotWriter.h"
 #include "Movement/Character.h"
 #include "Movement/CharacterMovementComponent.h"
+#include "Net/NetConnection.h"
+#include "Net/NetSnapshotWriter.h"
 #include "World/ActorIterator.h"
 #include "World/GameModeBase.h"
 #include "World/Pawn.h"

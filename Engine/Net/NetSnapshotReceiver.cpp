@@ -2,9 +2,9 @@
 // world brought to the snapshot: links, places, property values with their notifies, and actors gone.
 #include "Net/NetSnapshotReceiver.h"
 
+#include "Movement/Character.h"
 #include "Net/NetActorRegistry.h"
 #include "Net/NetReplicationLayout.h"
-#include "Movement/Character.h"
 #include "World/Controller.h"
 #include "World/GameInstance.h"
 #include "World/GameStateBase.h"

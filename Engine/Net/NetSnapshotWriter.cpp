@@ -1,9 +1,9 @@
 // The server's side of a snapshot: relevance, per-connection capture with conditions, and delta entries.
 #include "Net/NetSnapshotWriter.h"
 
+#include "Movement/Character.h"
 #include "Net/NetActorRegistry.h"
 #include "Net/NetReplicationLayout.h"
-#include "Movement/Character.h"
 #include "World/Controller.h"
 #include "World/Pawn.h"
 #include "World/PlayerController.h"

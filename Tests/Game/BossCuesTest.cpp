@@ -1,8 +1,13 @@
-// The boss cue multicast on one machine: every cue kept in a bounded tail and logged, played at its gain, flat or
-// in place, and a cue without a plain name or an asset warned of.
+// The boss cue and callout multicasts on one machine: every cue kept in a bounded tail and logged, played at its
+// gain, flat or in place, a cue without a plain name or an asset warned of; callouts on local players' HUDs.
 #include "Audio/AudioEngine.h"
 #include "EncounterTestFixture.h"
+#include "HCHud.h"
 #include "VerbosityLogCapture.h"
+#include "World/Engine.h"
+#include "World/GameInstance.h"
+#include "World/LocalPlayer.h"
+#include "World/PlayerController.h"
 
 #include <cmath>
 #include <string>
@@ -79,4 +84,27 @@ TEST_F(FBossCuesTest, TheListKeepsTheLatestCuesOnly)
     ASSERT_EQ(Director->PlayedCues.Num(), AHCEncounterDirector::MaxPlayedCues);
     EXPECT_EQ(Director->PlayedCues[0], TEXT("cue_44"));
     EXPECT_EQ(Director->PlayedCues.Last(), FString::Printf("cue_%d", AHCEncounterDirector::MaxPlayedCues + 43));
+}
+
+TEST_F(FBossCuesTest, ATelegraphsCalloutReachesTheHudsOfLocalPlayersOnlyForItsLead)
+{
+    ULocalPlayer* LocalPlayer = NewObject<ULocalPlayer>(GEngine);
+    ASSERT_NE(TestWorld.GameInstance->AddLocalPlayer(LocalPlayer, INDEX_NONE), INDEX_NONE);
+    TestWorld.LocalPlayer = LocalPlayer;
+    APlayerController* Local = TestWorld.World->SpawnActor<APlayerController>();
+    Local->SetPlayer(LocalPlayer);
+    Local->ClientSetHUD(AHCHud::StaticClass());
+    APlayerController* Remote = TestWorld.World->SpawnActor<APlayerController>();
+    Remote->ClientSetHUD(AHCHud::StaticClass());
+    const AHCHud* LocalHud = Local->GetHUD<AHCHud>();
+    const AHCHud* RemoteHud = Remote->GetHUD<AHCHud>();
+    ASSERT_NE(LocalHud, nullptr);
+    ASSERT_NE(RemoteHud, nullptr);
+
+    ASSERT_TRUE(Director->StartEncounter());
+    Director->BeginTelegraph(Director->Tuning.PulseMechanicId);
+    ASSERT_EQ(LocalHud->GetCallouts().Num(), 1);
+    EXPECT_EQ(LocalHud->GetCallouts()[0].Text, TEXT("PULSE - get to cover or get away"));
+    EXPECT_NEAR(LocalHud->GetCallouts()[0].EndTime, TestWorld.World->GetTimeSeconds() + 3.0, 1e-6);
+    EXPECT_TRUE(RemoteHud->GetCallouts().IsEmpty());
 }

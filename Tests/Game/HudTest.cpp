@@ -1,9 +1,16 @@
 // The HUD's hit records: only damage dealt counts, old hits leave even while nothing draws, a weapon change ends
-// the earlier subscription, and callouts do not pile up in a world that never draws.
+// the earlier subscription, callouts do not pile up in a world that never draws, and the local player's loot
+// and equipment changes reach its HUD's feed.
 #include "HCHud.h"
+#include "HCInventoryComponent.h"
 #include "HCPlayerCharacter.h"
 #include "HCTestWorld.h"
 #include "HCWeaponComponent.h"
+#include "HalcrestCore/Items.h"
+#include "World/Engine.h"
+#include "World/GameInstance.h"
+#include "World/LocalPlayer.h"
+#include "World/PlayerController.h"
 #include "World/World.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +86,36 @@ TEST_F(FHudTest, ExpiredCalloutsLeaveAtTheNextCallout)
     TestWorld.Step(180);
     Hud->AddCallout(TEXT("Boss defeated"), 8.0f);
     ASSERT_EQ(Hud->GetCallouts().Num(), 1);
+}
+
+TEST_F(FHudTest, TheLocalPlayersLootAndEquipmentChangesReachItsHud)
+{
+    TestWorld.LocalPlayer = NewObject<ULocalPlayer>(GEngine);
+    ASSERT_NE(TestWorld.GameInstance->AddLocalPlayer(TestWorld.LocalPlayer, INDEX_NONE), INDEX_NONE);
+    APlayerController* Controller = TestWorld.World->SpawnActor<APlayerController>();
+    Controller->SetPlayer(TestWorld.LocalPlayer);
+    AHCPlayerCharacter* Player =
+        TestWorld.World->SpawnActor<AHCPlayerCharacter>(FVector(0.0, 0.0, 120.0), FRotator::ZeroRotator);
+    Controller->Possess(Player);
+    Controller->ClientSetHUD(AHCHud::StaticClass());
+    const AHCHud* PlayerHud = Cast<AHCHud>(Controller->GetHUD());
+    ASSERT_NE(PlayerHud, nullptr);
+    AHCPlayerCharacter* Bot =
+        TestWorld.World->SpawnActor<AHCPlayerCharacter>(FVector(500.0, 0.0, 120.0), FRotator::ZeroRotator);
+
+    UHCInventoryComponent* Inventory = Player->GetInventory();
+    Inventory->GetBag().Add(HalcrestCore::ItemInstance{1, 110, 3, 3, 110});
+    Inventory->SyncItemsFromModel();
+    ASSERT_EQ(PlayerHud->GetNotices().Num(), 1);
+    EXPECT_TRUE(PlayerHud->GetNotices()[0].Text.StartsWith(TEXT("Loot: ")));
+    EXPECT_EQ(PlayerHud->GetNotices()[0].Channel, 0);
+
+    Inventory->EquipItem(1);
+    ASSERT_EQ(PlayerHud->GetNotices().Num(), 2);
+    EXPECT_TRUE(PlayerHud->GetNotices()[1].Text.StartsWith(TEXT("Equipped: ")));
+
+    Bot->GetInventory()->GetBag().Add(HalcrestCore::ItemInstance{1, 105, 4, 0, 140});
+    Bot->GetInventory()->SyncItemsFromModel();
+    EXPECT_EQ(PlayerHud->GetNotices().Num(), 2) << "a bot's loot shows on nobody's HUD";
+    EXPECT_EQ(Hud->GetNotices().Num(), 0);
 }
