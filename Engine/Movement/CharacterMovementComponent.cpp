@@ -13,6 +13,7 @@ constexpr float DefaultGravityZ = -980.0f;
 UCharacterMovementComponent::UCharacterMovementComponent()
 {
     CharacterOwner = Cast<ACharacter>(GetOwner());
+    QueryParams = FCollisionQueryParams(FName("CharacterMovement"), false, CharacterOwner.Get());
 }
 
 void UCharacterMovementComponent::SetUpdatedComponent(USceneComponent* NewUpdatedComponent)

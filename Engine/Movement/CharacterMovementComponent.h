@@ -212,7 +212,7 @@ protected:
     bool HasValidData() const;
     bool IsCollisionEnabled() const;
     FCollisionShape GetCapsuleShape() const;
-    FCollisionQueryParams GetQueryParams() const;
+    const FCollisionQueryParams& GetQueryParams() const { return QueryParams; }
     bool SweepCapsule(FHitResult& OutHit, const FVector& Start, const FVector& End, const FCollisionShape& Shape) const;
     bool IsCapsuleBlockedAt(const FVector& Location, const FCollisionShape& Shape) const;
     bool LineTrace(FHitResult& OutHit, const FVector& Start, const FVector& End) const;
@@ -224,4 +224,6 @@ protected:
     TObjectPtr<ACharacter> CharacterOwner;
     TObjectPtr<UCapsuleComponent> UpdatedCapsule;
     mutable TUniquePtr<FNetworkPredictionData_Client_Character> ClientPredictionData;
+    // The capsule's queries ignore its own character, which is fixed at construction: built once, not per query.
+    FCollisionQueryParams QueryParams;
 };

@@ -17,12 +17,6 @@ FCollisionShape UCharacterMovementComponent::GetCapsuleShape() const
                                         UpdatedCapsule->GetScaledCapsuleHalfHeight());
 }
 
-FCollisionQueryParams UCharacterMovementComponent::GetQueryParams() const
-{
-    static const FName TraceTag("CharacterMovement");
-    return FCollisionQueryParams(TraceTag, false, CharacterOwner.Get());
-}
-
 bool UCharacterMovementComponent::SweepCapsule(FHitResult& OutHit, const FVector& Start, const FVector& End,
                                                const FCollisionShape& Shape) const
 {

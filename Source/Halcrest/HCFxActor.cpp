@@ -129,6 +129,7 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
             Particles.Add(Particle);
         }
     }
+    CacheRingPoses();
 
     const FTransform Hidden(FQuat::Identity, FVector::ZeroVector, FVector::ZeroVector);
     for (int32 Index = 0; Index < Particles.Num(); ++Index)
@@ -148,11 +149,28 @@ FVector AHCFxActor::GetViewPoint() const
     return GetActorLocation() + FVector(0.0, 0.0, ViewPointRaiseCm);
 }
 
-bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& ViewPoint, FTransform& OutTransform)
+void AHCFxActor::CacheRingPoses()
+{
+    RingOffsets.SetNum(Particles.Num());
+    RingRotations.SetNum(Particles.Num());
+    for (int32 Index = 0; Index < Particles.Num(); ++Index)
+    {
+        const CodeFxParticle& Particle = Particles[Index];
+        if (Layers[Particle.layer].shape != CodeFxShapeRing)
+        {
+            continue;
+        }
+        const FVector Offset = Particle.axis_a * std::cos(Particle.angle) + Particle.axis_b * std::sin(Particle.angle);
+        RingOffsets[Index] = Offset;
+        RingRotations[Index] = FRotationMatrix::MakeFromZX(Direction, FVector::CrossProduct(Direction, Offset)).ToQuat();
+    }
+}
+
+bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& ViewPoint, float* Colour,
+                              FTransform& OutTransform)
 {
     CodeFxParticle& Particle = Particles[Index];
     const CodeFxLayer& Layer = Layers[Particle.layer];
-    float* Colour = &Mesh->PerInstanceSMCustomData[Index * CustomFloatsPerParticle];
     Particle.age += Dt;
     if (!(Particle.age >= 0.0f && Particle.age < Layer.life))
     {
@@ -170,9 +188,8 @@ bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& ViewPoint, F
     if (Layer.shape == CodeFxShapeRing)
     {
         const double Radius = Layer.radius_start + (Layer.radius_end - Layer.radius_start) * std::sqrt(T);
-        const FVector Offset = Particle.axis_a * std::cos(Particle.angle) + Particle.axis_b * std::sin(Particle.angle);
-        Particle.position = GetActorLocation() + Offset * Radius;
-        Rotation = FRotationMatrix::MakeFromZX(Direction, FVector::CrossProduct(Direction, Offset)).ToQuat();
+        Particle.position = GetActorLocation() + RingOffsets[Index] * Radius;
+        Rotation = RingRotations[Index];
     }
     else
     {
@@ -198,15 +215,17 @@ void AHCFxActor::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     const FVector ViewPoint = GetViewPoint();
-    TArray<FTransform> Transforms;
-    Transforms.SetNum(Particles.Num());
+    UInstancedStaticMeshComponent* Instances = Mesh.Get();
+    float* Colours = Instances->PerInstanceSMCustomData.GetData();
+    FrameTransforms.SetNum(Particles.Num());
     bool bAnyLive = false;
     for (int32 Index = 0; Index < Particles.Num(); ++Index)
     {
-        bAnyLive |= StepParticle(Index, DeltaSeconds, ViewPoint, Transforms[Index]);
+        bAnyLive |= StepParticle(Index, DeltaSeconds, ViewPoint, Colours + Index * CustomFloatsPerParticle,
+                                 FrameTransforms[Index]);
     }
     // One batch per frame; the colours written above travel with it.
-    Mesh->BatchUpdateInstancesTransforms(0, Transforms, true, true, true);
+    Instances->BatchUpdateInstancesTransforms(0, FrameTransforms, true, true, true);
     if (!bAnyLive)
     {
         Destroy();

@@ -33,14 +33,22 @@ public:
 private:
     // Where the quads face: local player 0's camera, else a point 150 cm above the actor.
     FVector GetViewPoint() const;
-    // Advances one particle by Dt and writes its instance transform and colour; true while it is live.
-    bool StepParticle(int32 Index, float Dt, const FVector& ViewPoint, FTransform& OutTransform);
+    // A ring particle's offset direction and rotation never change: worked out once, after the particles exist.
+    void CacheRingPoses();
+    // Advances one particle by Dt and writes its instance transform and its four colour floats; true while it is
+    // live.
+    bool StepParticle(int32 Index, float Dt, const FVector& ViewPoint, float* Colour, FTransform& OutTransform);
 
     UPROPERTY(Instanced)
     TObjectPtr<UInstancedStaticMeshComponent> Mesh;
     TArray<CodeFxLayer> Layers;
     TArray<CodeFxParticle> Particles;
     FVector Direction = FVector(0.0, 0.0, 1.0);
+    // Per particle, filled for ring particles only.
+    TArray<FVector> RingOffsets;
+    TArray<FQuat> RingRotations;
+    // The instance transforms of the frame being stepped, kept to spare an allocation per frame.
+    TArray<FTransform> FrameTransforms;
     // How many particles this actor added to the program-wide count.
     int32 LiveShare = 0;
 };
