@@ -116,7 +116,12 @@ void UCharacterMovementComponent::ClientAdjustPosition(float TimeStamp, const FV
     SetMovementMode(NewMode);
     const FVector CurrentAcceleration = Acceleration;
     const float CurrentModifier = AnalogInputModifier;
-    for (const FSavedMovePtr& Move : GetPredictionData_Client()->SavedMoves)
+    const TArray<FSavedMovePtr>& Later = GetPredictionData_Client()->SavedMoves;
+    if (!Later.IsEmpty())
+    {
+        Later[0]->RestoreStartStateFor(Character);
+    }
+    for (const FSavedMovePtr& Move : Later)
     {
         Move->PrepMoveFor(Character);
         SetMoveInput(Move->Acceleration, GetMaxAcceleration());

@@ -100,7 +100,8 @@ public:
     // SavedMoves) until the server acknowledges it. The server acknowledged every move up to TimeStamp.
     void ClientAckGoodMove(float TimeStamp);
     // The server's result of the move at TimeStamp differs: takes the server's place, velocity and mode, drops
-    // the moves up to it, and replays every later saved move through PerformMovement.
+    // the moves up to it, puts back the game's state the first later move started from, and replays every later
+    // saved move through PerformMovement.
     void ClientAdjustPosition(float TimeStamp, const FVector& NewLocation, const FVector& NewVelocity,
                               EMovementMode NewMode);
     // On the server: one move of the owning client, run through the same step the client ran.

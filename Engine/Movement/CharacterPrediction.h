@@ -42,6 +42,10 @@ public:
     virtual void SetMoveFor(ACharacter* Character, float InDeltaTime, const FVector& NewAccel);
     // Puts the move's wishes and facing back on Character before the move is replayed.
     virtual void PrepMoveFor(ACharacter* Character);
+    // Puts back on Character the game's own movement state the move started from (the place, velocity and mode
+    // come from the server): a correction's replay starts from the first move after the corrected one. The
+    // engine's move keeps no such state.
+    virtual void RestoreStartStateFor(ACharacter* Character) { (void)Character; }
     // Records where the move left Character.
     virtual void PostUpdate(ACharacter* Character);
     // Whether NewMove, made right after this one, can be sent as part of it: the same wishes, nearly the same
