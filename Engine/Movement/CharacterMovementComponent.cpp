@@ -158,7 +158,9 @@ void UCharacterMovementComponent::PerformMovement(float DeltaSeconds)
     }
     if (!IsCollisionEnabled() || MovementMode == MOVE_None)
     {
+        // A character that cannot move drops its launch too.
         Velocity = FVector::ZeroVector;
+        SetPendingLaunch(false, FVector::ZeroVector);
     }
     else
     {
@@ -167,6 +169,7 @@ void UCharacterMovementComponent::PerformMovement(float DeltaSeconds)
             CharacterOwner->bPressedJump = false;
         }
         UpdateCharacterStateBeforeMovement(DeltaSeconds);
+        HandlePendingLaunch();
         StartNewPhysics(DeltaSeconds, 0);
     }
     UpdateComponentVelocity();
@@ -277,9 +280,24 @@ void UCharacterMovementComponent::Launch(const FVector& LaunchVelocity)
     {
         return;
     }
-    Velocity = LaunchVelocity;
+    SetPendingLaunch(true, LaunchVelocity);
+}
+
+void UCharacterMovementComponent::SetPendingLaunch(bool bPending, const FVector& LaunchVelocity)
+{
+    bPendingLaunch = bPending;
+    PendingLaunchVelocity = bPending ? LaunchVelocity : FVector::ZeroVector;
+}
+
+void UCharacterMovementComponent::HandlePendingLaunch()
+{
+    if (!bPendingLaunch)
+    {
+        return;
+    }
+    Velocity = PendingLaunchVelocity;
+    SetPendingLaunch(false, FVector::ZeroVector);
     SetMovementMode(MOVE_Falling);
-    UpdateComponentVelocity();
 }
 
 // ---- Hooks

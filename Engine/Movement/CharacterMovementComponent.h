@@ -91,8 +91,14 @@ public:
     void SetUpdatedComponent(USceneComponent* NewUpdatedComponent) override;
     void StopMovementImmediately() override;
 
-    // Replaces the velocity and throws the character into the air (ACharacter::LaunchCharacter).
+    // Makes LaunchVelocity the velocity of the next step, which throws the character into the air
+    // (ACharacter::LaunchCharacter). The launch waits in the step's state, so a saved move carries it and a
+    // replay launches again. Ignored while the movement mode is none.
     void Launch(const FVector& LaunchVelocity);
+    bool HasPendingLaunch() const { return bPendingLaunch; }
+    const FVector& GetPendingLaunchVelocity() const { return PendingLaunchVelocity; }
+    // Puts a pending launch in place (or none): a saved move's state before it is replayed.
+    void SetPendingLaunch(bool bPending, const FVector& LaunchVelocity);
 
     // ---- Network prediction (the net driver calls these)
 
@@ -193,6 +199,8 @@ protected:
     // Tells the character, turns to walking and goes on walking for the rest of the step.
     void ProcessLanded(const FHitResult& Hit, float RemainingTime, int32 Iterations);
     bool DoJump();
+    // Takes a pending launch, if any, as the velocity and falls.
+    void HandlePendingLaunch();
 
     // ---- Moving the capsule
 
@@ -222,6 +230,8 @@ protected:
     FVector Acceleration = FVector::ZeroVector;
     float AnalogInputModifier = 0.0f;
     FVector LastUpdateVelocity = FVector::ZeroVector;
+    bool bPendingLaunch = false;
+    FVector PendingLaunchVelocity = FVector::ZeroVector;
     TObjectPtr<ACharacter> CharacterOwner;
     TObjectPtr<UCapsuleComponent> UpdatedCapsule;
     mutable TUniquePtr<FNetworkPredictionData_Client_Character> ClientPredictionData;

@@ -19,9 +19,9 @@ inline constexpr int32 MaxMoveAccelerationAxis = 8191;
 FVector QuantizeMoveAcceleration(const FVector& Acceleration);
 
 // One movement step as the client made it: its inputs (time stamp, duration, acceleration, the wishes packed into
-// the compressed flags, the control rotation and the facing the step turned the character to), the state it
-// started from and the place it ended at. A game that sends more wishes subclasses it, and its prediction data
-// allocates the subclass.
+// the compressed flags, the control rotation and the facing the step turned the character to, a pending launch),
+// the state it started from and the place it ended at. A game that sends more wishes subclasses it, and its
+// prediction data allocates the subclass.
 class FSavedMove_Character
 {
 public:
@@ -49,7 +49,7 @@ public:
     // Records where the move left Character.
     virtual void PostUpdate(ACharacter* Character);
     // Whether NewMove, made right after this one, can be sent as part of it: the same wishes, nearly the same
-    // acceleration, the same starting mode, and no more than MaxDelta seconds together.
+    // acceleration, the same starting mode, no launch in NewMove, and no more than MaxDelta seconds together.
     virtual bool CanCombineWith(const FSavedMovePtr& NewMove, ACharacter* Character, float MaxDelta) const;
     virtual uint8 GetCompressedFlags() const;
 
@@ -62,6 +62,9 @@ public:
     FRotator Facing = FRotator::ZeroRotator;
     bool bPressedJump = false;
     bool bWantsToCrouch = false;
+    // A launch waiting for the move's step.
+    bool bPendingLaunch = false;
+    FVector PendingLaunchVelocity = FVector::ZeroVector;
     FVector StartLocation = FVector::ZeroVector;
     FVector StartVelocity = FVector::ZeroVector;
     EMovementMode StartMovementMode = MOVE_None;
