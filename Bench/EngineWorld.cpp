@@ -1,47 +1,7 @@
 // Cost of the world's frame: one tick of 1,000 ticking actors, and spawning and destroying 10,000 actors.
-#include "Object/GarbageCollection.h"
-#include "World/Actor.h"
-#include "World/ActorComponent.h"
-#include "World/Level.h"
-#include "World/World.h"
+#include "BenchWorld.h"
 
 #include <benchmark/benchmark.h>
-
-class ABenchTickingActor : public AActor
-{
-    GENERATED_BODY(ABenchTickingActor, AActor)
-
-public:
-    ABenchTickingActor()
-    {
-        PrimaryActorTick.bCanEverTick = true;
-        SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName("Root")));
-    }
-    void Tick(float DeltaSeconds) override
-    {
-        Super::Tick(DeltaSeconds);
-        Elapsed += DeltaSeconds;
-    }
-    float Elapsed = 0.0f;
-};
-
-namespace
-{
-UWorld* MakePlayingWorld(const char* Name)
-{
-    UWorld* World = UWorld::CreateWorld(EWorldType::Game, FName(Name));
-    World->PersistentLevel->bIsVisible = true;
-    World->InitializeActorsForPlay(FURL());
-    World->BeginPlay();
-    return World;
-}
-
-void DestroyWorld(UWorld* World)
-{
-    World->DestroyWorld();
-    CollectGarbage();
-}
-}
 
 // One frame of a world whose 1,000 actors each tick; the items are the actors, so the rate reads per actor.
 void BM_WorldTick1000TickingActors(benchmark::State& State)

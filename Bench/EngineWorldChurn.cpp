@@ -1,10 +1,7 @@
 // Cost of churn in a long run: 16,000 timers due in one frame, one spawn and one destroy per frame among 16,000
 // actors (against the steady frame), and the memory left after 200,000 spawns and destroys.
-#include "Object/GarbageCollection.h"
-#include "World/Actor.h"
-#include "World/Level.h"
+#include "BenchWorld.h"
 #include "World/TimerManager.h"
-#include "World/World.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,49 +9,14 @@
 #include <unistd.h>
 #include <vector>
 
-class ABenchChurnActor : public AActor
-{
-    GENERATED_BODY(ABenchChurnActor, AActor)
-
-public:
-    ABenchChurnActor()
-    {
-        PrimaryActorTick.bCanEverTick = true;
-        SetRootComponent(CreateDefaultSubobject<USceneComponent>(FName("Root")));
-    }
-    void Tick(float DeltaSeconds) override
-    {
-        Super::Tick(DeltaSeconds);
-        Elapsed += DeltaSeconds;
-    }
-    void Fire() { ++Fired; }
-    float Elapsed = 0.0f;
-    int32 Fired = 0;
-};
-
 namespace
 {
 constexpr float FrameSeconds = 1.0f / 60.0f;
-
-UWorld* MakePlayingWorld(const char* Name)
-{
-    UWorld* World = UWorld::CreateWorld(EWorldType::Game, FName(Name));
-    World->PersistentLevel->bIsVisible = true;
-    World->InitializeActorsForPlay(FURL());
-    World->BeginPlay();
-    return World;
-}
 
 // One engine frame of the world: its tick, then the frame's collection.
 void StepFrame(UWorld* World)
 {
     World->Tick(LEVELTICK_All, FrameSeconds);
-    CollectGarbage();
-}
-
-void DestroyWorld(UWorld* World)
-{
-    World->DestroyWorld();
     CollectGarbage();
 }
 
@@ -79,14 +41,14 @@ void BM_Frame16000TimersDue(benchmark::State& State)
 {
     constexpr int32 Timers = 16000;
     UWorld* World = MakePlayingWorld("BenchTimerWorld");
-    ABenchChurnActor* Target = World->SpawnActor<ABenchChurnActor>();
+    ABenchTickingActor* Target = World->SpawnActor<ABenchTickingActor>();
     std::vector<FTimerHandle> Handles(Timers);
     for (auto _ : State)
     {
         State.PauseTiming();
         for (FTimerHandle& Handle : Handles)
         {
-            World->GetTimerManager().SetTimer(Handle, Target, &ABenchChurnActor::Fire, FrameSeconds * 0.5f, false);
+            World->GetTimerManager().SetTimer(Handle, Target, &ABenchTickingActor::Fire, FrameSeconds * 0.5f, false);
         }
         State.ResumeTiming();
         World->Tick(LEVELTICK_All, FrameSeconds);
@@ -103,11 +65,11 @@ void BM_Frame16000Actors(benchmark::State& State)
     constexpr int32 Actors = 16000;
     const bool bChurn = State.range(0) != 0;
     UWorld* World = MakePlayingWorld("BenchChurnWorld");
-    std::vector<ABenchChurnActor*> Live;
+    std::vector<ABenchTickingActor*> Live;
     Live.reserve(Actors);
     for (int32 Index = 0; Index < Actors; ++Index)
     {
-        Live.push_back(World->SpawnActor<ABenchChurnActor>(FVector(Index, 0, 0), FRotator::ZeroRotator));
+        Live.push_back(World->SpawnActor<ABenchTickingActor>(FVector(Index, 0, 0), FRotator::ZeroRotator));
     }
     StepFrame(World);
     size_t Oldest = 0;
@@ -116,7 +78,7 @@ void BM_Frame16000Actors(benchmark::State& State)
         if (bChurn)
         {
             Live[Oldest]->Destroy();
-            Live[Oldest] = World->SpawnActor<ABenchChurnActor>(FVector(0, 0, 0), FRotator::ZeroRotator);
+            Live[Oldest] = World->SpawnActor<ABenchTickingActor>(FVector(0, 0, 0), FRotator::ZeroRotator);
             Oldest = (Oldest + 1) % Live.size();
         }
         StepFrame(World);
@@ -140,7 +102,7 @@ void BM_MemoryAfter200000SpawnsAndDestroys(benchmark::State& State)
         {
             for (int32 Index = 0; Index < PerFrame; ++Index)
             {
-                World->SpawnActor<ABenchChurnActor>(FVector(Index, 0, 0), FRotator::ZeroRotator)->Destroy();
+                World->SpawnActor<ABenchTickingActor>(FVector(Index, 0, 0), FRotator::ZeroRotator)->Destroy();
             }
             StepFrame(World);
         }

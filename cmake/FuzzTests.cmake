@@ -35,12 +35,20 @@ ExternalProject_Add(HalcrestFuzzBuild
   INSTALL_COMMAND ""
   DEPENDS halcrest EngineTests HalcrestCoreTests)
 
+# A target whose every input steps whole worlds runs fewer inputs as a test (scripts/fuzz.sh runs it for longer):
+# each NetPacket input ticks a server world and a client world.
+set(HALCREST_FUZZ_TEST_RUNS_NetPacket 500)
+
 file(GLOB HALCREST_FUZZ_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Fuzz/*Fuzz.cpp)
 foreach(source ${HALCREST_FUZZ_SOURCES})
   get_filename_component(name ${source} NAME_WE)
   string(REGEX REPLACE "Fuzz$" "" reader ${name})
+  set(runs ${HALCREST_FUZZ_TEST_RUNS})
+  if(DEFINED HALCREST_FUZZ_TEST_RUNS_${reader})
+    set(runs ${HALCREST_FUZZ_TEST_RUNS_${reader}})
+  endif()
   add_test(NAME Fuzz.${reader}
            COMMAND ${CMAKE_COMMAND} -DFUZZER=${HALCREST_FUZZ_BINARY_DIR}/Fuzz/${name}
                    -DSEEDS=${PROJECT_SOURCE_DIR}/Fuzz/corpus/${reader} -DWORK=${CMAKE_BINARY_DIR}/FuzzRuns/${reader}
-                   -DRUNS=${HALCREST_FUZZ_TEST_RUNS} -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzTarget.cmake)
+                   -DRUNS=${runs} -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzTarget.cmake)
 endforeach()

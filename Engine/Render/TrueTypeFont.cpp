@@ -4,6 +4,7 @@
 #include "Core/FileHelper.h"
 #include "Object/Object.h"
 
+#include <algorithm>
 #include <cmath>
 
 #pragma GCC diagnostic push
@@ -25,7 +26,8 @@ bool UTrueTypeFont::MakeEngineFonts(UTrueTypeFont*& OutMedium, UTrueTypeFont*& O
 {
     UTrueTypeFont* Medium = NewObject<UTrueTypeFont>(GetTransientPackage(), FName("MediumFont"));
     UTrueTypeFont* Large = NewObject<UTrueTypeFont>(GetTransientPackage(), FName("LargeFont"));
-    if (!Medium->Bake(EngineFontFile, 20.0f, OutError) || !Large->Bake(EngineFontFile, 40.0f, OutError))
+    // The HUD draws the large font scaled up to about four times its size.
+    if (!Medium->Bake(EngineFontFile, 20.0f, OutError) || !Large->Bake(EngineFontFile, 24.0f, OutError, 4))
     {
         return false;
     }
@@ -36,8 +38,10 @@ bool UTrueTypeFont::MakeEngineFonts(UTrueTypeFont*& OutMedium, UTrueTypeFont*& O
     return true;
 }
 
-bool UTrueTypeFont::Bake(const FString& FontFile, float PixelHeight, FString& OutError)
+bool UTrueTypeFont::Bake(const FString& FontFile, float PixelHeight, FString& OutError, int32 Oversample)
 {
+    const int32 Factor = std::max(Oversample, 1);
+    const float BakedHeight = PixelHeight * static_cast<float>(Factor);
     TArray<uint8> File;
     if (!FFileHelper::LoadFileToArray(File, *FontFile))
     {
@@ -53,10 +57,10 @@ bool UTrueTypeFont::Bake(const FString& FontFile, float PixelHeight, FString& Ou
     TArray<uint8> Pixels;
     Pixels.SetNumZeroed(AtlasSize * AtlasSize);
     stbtt_bakedchar Baked[GlyphCount];
-    if (stbtt_BakeFontBitmap(File.GetData(), 0, PixelHeight, Pixels.GetData(), AtlasSize, AtlasSize, FirstGlyph,
+    if (stbtt_BakeFontBitmap(File.GetData(), 0, BakedHeight, Pixels.GetData(), AtlasSize, AtlasSize, FirstGlyph,
                              GlyphCount, Baked) <= 0)
     {
-        OutError = FString::Printf("the glyphs of %s at %.0f pixels do not fit the atlas", *FontFile, PixelHeight);
+        OutError = FString::Printf("the glyphs of %s at %.0f pixels do not fit the atlas", *FontFile, BakedHeight);
         return false;
     }
     int Ascend = 0;
@@ -72,6 +76,7 @@ bool UTrueTypeFont::Bake(const FString& FontFile, float PixelHeight, FString& Ou
         Glyphs.Add(FBakedGlyph{Glyph.x0, Glyph.y0, Glyph.x1, Glyph.y1, Glyph.xoff, Glyph.yoff, Glyph.xadvance});
     }
     Atlas = std::move(Pixels);
+    LayoutScale = 1.0f / static_cast<float>(Factor);
     return true;
 }
 
@@ -89,11 +94,11 @@ TArray<UTrueTypeFont::FGlyphQuad> UTrueTypeFont::LayOut(const FString& Text) con
         const int32 Code = static_cast<unsigned char>(Character);
         const int32 Index = (Code >= FirstGlyph && Code < FirstGlyph + GlyphCount ? Code : '?') - FirstGlyph;
         const FBakedGlyph& Glyph = Glyphs[Index];
-        const float X0 = std::round(Pen + Glyph.XOffset);
-        const float Y0 = std::round(Ascent + Glyph.YOffset);
-        Quads.Add(FGlyphQuad{X0, Y0, X0 + (Glyph.X1 - Glyph.X0), Y0 + (Glyph.Y1 - Glyph.Y0), Glyph.X0 * Texel,
-                             Glyph.Y0 * Texel, Glyph.X1 * Texel, Glyph.Y1 * Texel});
-        Pen += Glyph.Advance;
+        const float X0 = std::round(Pen + Glyph.XOffset * LayoutScale);
+        const float Y0 = std::round(Ascent + Glyph.YOffset * LayoutScale);
+        Quads.Add(FGlyphQuad{X0, Y0, X0 + (Glyph.X1 - Glyph.X0) * LayoutScale, Y0 + (Glyph.Y1 - Glyph.Y0) * LayoutScale,
+                             Glyph.X0 * Texel, Glyph.Y0 * Texel, Glyph.X1 * Texel, Glyph.Y1 * Texel});
+        Pen += Glyph.Advance * LayoutScale;
     }
     return Quads;
 }
@@ -105,7 +110,7 @@ FVector2D UTrueTypeFont::MeasureText(const FString& Text) const
     {
         const int32 Code = static_cast<unsigned char>(Character);
         const int32 Index = (Code >= FirstGlyph && Code < FirstGlyph + GlyphCount ? Code : '?') - FirstGlyph;
-        Width += Glyphs.IsValidIndex(Index) ? Glyphs[Index].Advance : 0.0f;
+        Width += Glyphs.IsValidIndex(Index) ? Glyphs[Index].Advance * LayoutScale : 0.0f;
     }
     return FVector2D(Width, LineHeight);
 }

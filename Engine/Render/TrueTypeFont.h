@@ -14,8 +14,9 @@ public:
     // The engine's medium and large fonts from DejaVu Sans; false (and no fonts) when the file is missing or bad.
     static bool MakeEngineFonts(UTrueTypeFont*& OutMedium, UTrueTypeFont*& OutLarge, FString& OutError);
 
-    // False with OutError when the file does not read or its glyphs do not fit the atlas.
-    bool Bake(const FString& FontFile, float PixelHeight, FString& OutError);
+    // False with OutError when the file does not read or its glyphs do not fit the atlas. The glyphs are baked
+    // Oversample times larger than PixelHeight and laid out at PixelHeight, so that text drawn scaled up stays sharp.
+    bool Bake(const FString& FontFile, float PixelHeight, FString& OutError, int32 Oversample = 1);
 
     float GetLineHeight() const override { return LineHeight; }
     FVector2D MeasureText(const FString& Text) const override;
@@ -43,4 +44,6 @@ private:
     TArray<FBakedGlyph> Glyphs;
     float LineHeight = 0.0f;
     float Ascent = 0.0f;
+    // Layout pixels per baked pixel.
+    float LayoutScale = 1.0f;
 };

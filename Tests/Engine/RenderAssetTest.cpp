@@ -10,6 +10,7 @@
 #include "Render/ObjectLoading.h"
 #include "Render/StaticMesh.h"
 #include "Render/StaticMeshComponent.h"
+#include "Render/TrueTypeFont.h"
 
 #include <cstring>
 
@@ -357,4 +358,24 @@ TEST(RenderAsset, InstancedMeshesKeepTransformsAndCustomFloatsPerInstance)
     Mesh->ClearInstances();
     EXPECT_EQ(Mesh->GetInstanceCount(), 0);
     EXPECT_TRUE(Mesh->PerInstanceSMCustomData.IsEmpty());
+}
+
+TEST(RenderAsset, AnOversampledFontLaysOutAtItsNominalSize)
+{
+    const char* const DejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    UTrueTypeFont* Plain = NewObject<UTrueTypeFont>();
+    UTrueTypeFont* Oversampled = NewObject<UTrueTypeFont>();
+    FString Error;
+    ASSERT_TRUE(Plain->Bake(DejaVu, 24.0f, Error)) << *Error;
+    ASSERT_TRUE(Oversampled->Bake(DejaVu, 24.0f, Error, 4)) << *Error;
+
+    EXPECT_NEAR(Oversampled->MeasureText("30").X, Plain->MeasureText("30").X, 1.0);
+    EXPECT_NEAR(Oversampled->GetLineHeight(), Plain->GetLineHeight(), 0.5);
+    const TArray<UTrueTypeFont::FGlyphQuad> Sharp = Oversampled->LayOut("3");
+    const TArray<UTrueTypeFont::FGlyphQuad> Coarse = Plain->LayOut("3");
+    ASSERT_EQ(Sharp.Num(), 1);
+    ASSERT_EQ(Coarse.Num(), 1);
+    EXPECT_NEAR(Sharp[0].X1 - Sharp[0].X0, Coarse[0].X1 - Coarse[0].X0, 1.0f);
+    // Four times the atlas texels behind the same quad.
+    EXPECT_NEAR((Sharp[0].U1 - Sharp[0].U0) / (Coarse[0].U1 - Coarse[0].U0), 4.0f, 0.5f);
 }
