@@ -83,8 +83,9 @@ FNetProxyInterpolator::FSample FNetProxyInterpolator::Sample(std::deque<FSample>
     FSample Place;
     Place.ServerTimeSeconds = RenderTimeSeconds;
     Place.Location = FMath::Lerp(From.Location, To.Location, Alpha);
-    Place.Rotation = FRotator(From.Rotation.Pitch + FMath::FindDeltaAngleDegrees(From.Rotation.Pitch, To.Rotation.Pitch) * Alpha,
-                              From.Rotation.Yaw + FMath::FindDeltaAngleDegrees(From.Rotation.Yaw, To.Rotation.Yaw) * Alpha,
-                              From.Rotation.Roll + FMath::FindDeltaAngleDegrees(From.Rotation.Roll, To.Rotation.Roll) * Alpha);
+    // Each angle turns the short way round.
+    auto Angle = [Alpha](double A, double B) { return A + FMath::FindDeltaAngleDegrees(A, B) * Alpha; };
+    Place.Rotation = FRotator(Angle(From.Rotation.Pitch, To.Rotation.Pitch), Angle(From.Rotation.Yaw, To.Rotation.Yaw),
+                              Angle(From.Rotation.Roll, To.Rotation.Roll));
     return Place;
 }
