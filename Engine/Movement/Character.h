@@ -63,7 +63,7 @@ public:
     // Called by the movement when a fall ends on a walkable floor, still with the velocity of the fall.
     virtual void OnLanded(const FHitResult& Hit);
     // Adds LaunchVelocity to the velocity (or replaces the horizontal part, the vertical part or both) and throws
-    // the character into the air.
+    // the character into the air with it at its next movement step.
     void LaunchCharacter(FVector LaunchVelocity, bool bXYOverride, bool bZOverride);
 
 private:

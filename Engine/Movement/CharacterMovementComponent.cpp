@@ -117,7 +117,12 @@ void UCharacterMovementComponent::ClientAdjustPosition(float TimeStamp, const FV
     SetMovementMode(NewMode);
     const FVector CurrentAcceleration = Acceleration;
     const float CurrentModifier = AnalogInputModifier;
-    for (const FSavedMovePtr& Move : GetPredictionData_Client()->SavedMoves)
+    const TArray<FSavedMovePtr>& Later = GetPredictionData_Client()->SavedMoves;
+    if (!Later.IsEmpty())
+    {
+        Later[0]->RestoreStartStateFor(Character);
+    }
+    for (const FSavedMovePtr& Move : Later)
     {
         Move->PrepMoveFor(Character);
         SetMoveInput(Move->Acceleration, GetMaxAcceleration());
@@ -154,7 +159,9 @@ void UCharacterMovementComponent::PerformMovement(float DeltaSeconds)
     }
     if (!IsCollisionEnabled() || MovementMode == MOVE_None)
     {
+        // A character that cannot move drops its launch too.
         Velocity = FVector::ZeroVector;
+        SetPendingLaunch(false, FVector::ZeroVector);
     }
     else
     {
@@ -163,6 +170,7 @@ void UCharacterMovementComponent::PerformMovement(float DeltaSeconds)
             CharacterOwner->bPressedJump = false;
         }
         UpdateCharacterStateBeforeMovement(DeltaSeconds);
+        HandlePendingLaunch();
         StartNewPhysics(DeltaSeconds, 0);
     }
     UpdateComponentVelocity();
@@ -273,9 +281,24 @@ void UCharacterMovementComponent::Launch(const FVector& LaunchVelocity)
     {
         return;
     }
-    Velocity = LaunchVelocity;
+    SetPendingLaunch(true, LaunchVelocity);
+}
+
+void UCharacterMovementComponent::SetPendingLaunch(bool bPending, const FVector& LaunchVelocity)
+{
+    bPendingLaunch = bPending;
+    PendingLaunchVelocity = bPending ? LaunchVelocity : FVector::ZeroVector;
+}
+
+void UCharacterMovementComponent::HandlePendingLaunch()
+{
+    if (!bPendingLaunch)
+    {
+        return;
+    }
+    Velocity = PendingLaunchVelocity;
+    SetPendingLaunch(false, FVector::ZeroVector);
     SetMovementMode(MOVE_Falling);
-    UpdateComponentVelocity();
 }
 
 // ---- Hooks

@@ -91,8 +91,14 @@ public:
     void SetUpdatedComponent(USceneComponent* NewUpdatedComponent) override;
     void StopMovementImmediately() override;
 
-    // Replaces the velocity and throws the character into the air (ACharacter::LaunchCharacter).
+    // Makes LaunchVelocity the velocity of the next step, which throws the character into the air
+    // (ACharacter::LaunchCharacter). The launch waits in the step's state, so a saved move carries it and a
+    // replay launches again. Ignored while the movement mode is none.
     void Launch(const FVector& LaunchVelocity);
+    bool HasPendingLaunch() const { return bPendingLaunch; }
+    const FVector& GetPendingLaunchVelocity() const { return PendingLaunchVelocity; }
+    // Puts a pending launch in place (or none): a saved move's state before it is replayed.
+    void SetPendingLaunch(bool bPending, const FVector& LaunchVelocity);
 
     // ---- Network prediction (the net driver calls these)
 
@@ -100,7 +106,8 @@ public:
     // SavedMoves) until the server acknowledges it. The server acknowledged every move up to TimeStamp.
     void ClientAckGoodMove(float TimeStamp);
     // The server's result of the move at TimeStamp differs: takes the server's place, velocity and mode, drops
-    // the moves up to it, and replays every later saved move through PerformMovement.
+    // the moves up to it, puts back the game's state the first later move started from, and replays every later
+    // saved move through PerformMovement.
     void ClientAdjustPosition(float TimeStamp, const FVector& NewLocation, const FVector& NewVelocity,
                               EMovementMode NewMode);
     // On the server: one move of the owning client, run through the same step the client ran.
@@ -192,6 +199,8 @@ protected:
     // Tells the character, turns to walking and goes on walking for the rest of the step.
     void ProcessLanded(const FHitResult& Hit, float RemainingTime, int32 Iterations);
     bool DoJump();
+    // Takes a pending launch, if any, as the velocity and falls.
+    void HandlePendingLaunch();
 
     // ---- Moving the capsule
 
@@ -221,6 +230,8 @@ protected:
     FVector Acceleration = FVector::ZeroVector;
     float AnalogInputModifier = 0.0f;
     FVector LastUpdateVelocity = FVector::ZeroVector;
+    bool bPendingLaunch = false;
+    FVector PendingLaunchVelocity = FVector::ZeroVector;
     TObjectPtr<ACharacter> CharacterOwner;
     TObjectPtr<UCapsuleComponent> UpdatedCapsule;
     mutable TUniquePtr<FNetworkPredictionData_Client_Character> ClientPredictionData;

@@ -1,4 +1,4 @@
-// Saved character moves: recording, replaying the wishes, combining and the compressed flags.
+// Saved character moves: recording, replaying the wishes and a pending launch, combining and the compressed flags.
 #include "Movement/CharacterPrediction.h"
 
 #include "Core/MathUtility.h"
@@ -33,6 +33,8 @@ void FSavedMove_Character::Clear()
     Facing = FRotator::ZeroRotator;
     bPressedJump = false;
     bWantsToCrouch = false;
+    bPendingLaunch = false;
+    PendingLaunchVelocity = FVector::ZeroVector;
     StartLocation = FVector::ZeroVector;
     StartVelocity = FVector::ZeroVector;
     StartMovementMode = MOVE_None;
@@ -58,6 +60,8 @@ void FSavedMove_Character::SetMoveFor(ACharacter* Character, float InDeltaTime, 
     if (const UCharacterMovementComponent* Movement = Character->GetCharacterMovement())
     {
         bWantsToCrouch = Movement->bWantsToCrouch;
+        bPendingLaunch = Movement->HasPendingLaunch();
+        PendingLaunchVelocity = Movement->GetPendingLaunchVelocity();
         StartVelocity = Movement->Velocity;
         StartMovementMode = Movement->GetMovementMode();
     }
@@ -74,6 +78,7 @@ void FSavedMove_Character::PrepMoveFor(ACharacter* Character)
     if (UCharacterMovementComponent* Movement = Character->GetCharacterMovement())
     {
         Movement->bWantsToCrouch = bWantsToCrouch;
+        Movement->SetPendingLaunch(bPendingLaunch, PendingLaunchVelocity);
     }
 }
 
@@ -95,7 +100,7 @@ bool FSavedMove_Character::CanCombineWith(const FSavedMovePtr& NewMove, ACharact
     (void)Character;
     const FSavedMove_Character* Next = NewMove.Get();
     return Next != nullptr && GetCompressedFlags() == Next->GetCompressedFlags() &&
-           StartMovementMode == Next->StartMovementMode &&
+           StartMovementMode == Next->StartMovementMode && !Next->bPendingLaunch &&
            Acceleration.Equals(Next->Acceleration, CombineAccelerationTolerance) &&
            DeltaTime + Next->DeltaTime <= MaxDelta;
 }

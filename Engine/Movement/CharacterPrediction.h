@@ -19,9 +19,9 @@ inline constexpr int32 MaxMoveAccelerationAxis = 8191;
 FVector QuantizeMoveAcceleration(const FVector& Acceleration);
 
 // One movement step as the client made it: its inputs (time stamp, duration, acceleration, the wishes packed into
-// the compressed flags, the control rotation and the facing the step turned the character to), the state it
-// started from and the place it ended at. A game that sends more wishes subclasses it, and its prediction data
-// allocates the subclass.
+// the compressed flags, the control rotation and the facing the step turned the character to, a pending launch),
+// the state it started from and the place it ended at. A game that sends more wishes subclasses it, and its
+// prediction data allocates the subclass.
 class FSavedMove_Character
 {
 public:
@@ -42,10 +42,14 @@ public:
     virtual void SetMoveFor(ACharacter* Character, float InDeltaTime, const FVector& NewAccel);
     // Puts the move's wishes and facing back on Character before the move is replayed.
     virtual void PrepMoveFor(ACharacter* Character);
+    // Puts back on Character the game's own movement state the move started from (the place, velocity and mode
+    // come from the server): a correction's replay starts from the first move after the corrected one. The
+    // engine's move keeps no such state.
+    virtual void RestoreStartStateFor(ACharacter* Character) { (void)Character; }
     // Records where the move left Character.
     virtual void PostUpdate(ACharacter* Character);
     // Whether NewMove, made right after this one, can be sent as part of it: the same wishes, nearly the same
-    // acceleration, the same starting mode, and no more than MaxDelta seconds together.
+    // acceleration, the same starting mode, no launch in NewMove, and no more than MaxDelta seconds together.
     virtual bool CanCombineWith(const FSavedMovePtr& NewMove, ACharacter* Character, float MaxDelta) const;
     virtual uint8 GetCompressedFlags() const;
 
@@ -58,6 +62,9 @@ public:
     FRotator Facing = FRotator::ZeroRotator;
     bool bPressedJump = false;
     bool bWantsToCrouch = false;
+    // A launch waiting for the move's step.
+    bool bPendingLaunch = false;
+    FVector PendingLaunchVelocity = FVector::ZeroVector;
     FVector StartLocation = FVector::ZeroVector;
     FVector StartVelocity = FVector::ZeroVector;
     EMovementMode StartMovementMode = MOVE_None;

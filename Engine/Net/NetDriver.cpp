@@ -113,6 +113,10 @@ void UNetDriver::TickReceive(float DeltaSeconds)
     {
         ClientClose("the server stopped answering (timed out)");
     }
+    if (!bServer && Transport != nullptr)
+    {
+        ClientInterpolateProxies(DeltaSeconds);
+    }
 }
 
 void UNetDriver::TickSend(float DeltaSeconds)

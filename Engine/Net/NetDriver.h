@@ -120,6 +120,8 @@ private:
     // KeepAliveSeconds).
     void ClientSendUpdate();
     void ClientApplyMoveResponse(const FNetMoveResponse& Response);
+    // Places the other machines' pawns for this frame.
+    void ClientInterpolateProxies(float DeltaSeconds);
     void ClientClose(const FString& Reason);
 
     // ---- Remote calls (NetDriverRemoteCalls.cpp)
@@ -146,6 +148,8 @@ private:
     double ClientRoundTripSeconds = -1.0;
     double LastServerTimeSeconds = 0.0;
     double LastServerPacketSeconds = 0.0;
+    // When the newest snapshot arrived.
+    double LastSnapshotSeconds = 0.0;
     uint32 NextAckSequence = 1;
     bool bSnapshotSinceAck = false;
     double LastUpdateSeconds = -1.0;

@@ -153,6 +153,7 @@ void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
                                      : ClientRoundTripSeconds + (RoundTrip - ClientRoundTripSeconds) * RoundTripSmoothing;
     }
     LastServerTimeSeconds = Header.ServerTimeSeconds;
+    LastSnapshotSeconds = NowSeconds;
     const double OneWay = std::max(0.0, ClientRoundTripSeconds) * 0.5;
     if (AGameStateBase* GameState = Current->GetGameState())
     {
@@ -246,6 +247,18 @@ void UNetDriver::ClientApplyMoveResponse(const FNetMoveResponse& Response)
     ++Statistics.MoveCorrections;
     Movement->ClientAdjustPosition(Response.TimeStamp, Response.Location, Response.Velocity,
                                    static_cast<EMovementMode>(Response.MovementMode));
+}
+
+void UNetDriver::ClientInterpolateProxies(float DeltaSeconds)
+{
+    if (LastSnapshotSequence == 0 || World.Get() == nullptr)
+    {
+        return;
+    }
+    const double OneWay = std::max(0.0, ClientRoundTripSeconds) * 0.5;
+    const double EstimatedServerTime = LastServerTimeSeconds + OneWay + (NowSeconds - LastSnapshotSeconds);
+    Receiver->GetProxyInterpolator().Update(Registry, std::isfinite(DeltaSeconds) ? DeltaSeconds : 0.0,
+                                            EstimatedServerTime);
 }
 
 void UNetDriver::ClientClose(const FString& Reason)

@@ -95,7 +95,7 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
     {
         Received.pop_front();
     }
-    Apply(Received.back());
+    Apply(Received.back(), OutHeader.ServerTimeSeconds);
     return EResult::Applied;
 }
 
@@ -265,7 +265,7 @@ bool FNetSnapshotReceiver::ApplyLinks(AActor& Actor, const FNetBits& Bits)
     return bResolved;
 }
 
-void FNetSnapshotReceiver::Apply(const FNetSnapshotState& State)
+void FNetSnapshotReceiver::Apply(const FNetSnapshotState& State, double ServerTimeSeconds)
 {
     for (auto Known = Applied.begin(); Known != Applied.end();)
     {
@@ -280,6 +280,7 @@ void FNetSnapshotReceiver::Apply(const FNetSnapshotState& State)
         }
         Registry.Remove(Known->first);
         UnresolvedLinks.erase(Known->first);
+        Proxies.Forget(Known->first);
         Known = Applied.erase(Known);
     }
 
@@ -304,7 +305,15 @@ void FNetSnapshotReceiver::Apply(const FNetSnapshotState& State)
                 UnresolvedLinks.insert(NetId);
             }
         }
-        if (!(Done.Movement == ActorState.Movement))
+        // Other machines' pawns take every snapshot's place, changed or not, so that one standing still is
+        // interpolated as standing still.
+        if (Actor->GetLocalRole() == ROLE_SimulatedProxy && Cast<APawn>(Actor) != nullptr)
+        {
+            Done.Movement = ActorState.Movement;
+            const FNetActorMovement Movement = Decode<FNetActorMovement>(ActorState.Movement);
+            Proxies.AddSample(NetId, ServerTimeSeconds, Movement.Location, Movement.Rotation);
+        }
+        else if (!(Done.Movement == ActorState.Movement))
         {
             Done.Movement = ActorState.Movement;
             // The client's own character moves by its prediction; the server corrects it through move responses.
@@ -353,4 +362,5 @@ void FNetSnapshotReceiver::DestroyReplicatedActors()
     Applied.clear();
     Received.clear();
     UnresolvedLinks.clear();
+    Proxies.Reset();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Net/NetActorState.h"
+#include "Net/NetProxyInterpolation.h"
 
 #include <deque>
 #include <set>
@@ -33,6 +34,8 @@ public:
     // Reads a snapshot (what follows its message type) and, when it reads, makes World show it.
     EResult Receive(FBitReader& Reader, UWorld& World, FNetSnapshotHeader& OutHeader);
     uint32 GetLatestSequence() const { return Received.empty() ? 0 : Received.back().Sequence; }
+    // Other machines' pawns, placed each frame from the snapshots' places rather than at each snapshot.
+    FNetProxyInterpolator& GetProxyInterpolator() { return Proxies; }
     // Destroys every actor the snapshots made.
     void DestroyReplicatedActors();
 
@@ -42,7 +45,7 @@ private:
     bool ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State, TArray<AActor*>& Spawned);
     AActor* SpawnReplicatedActor(UWorld& World, const FString& ClassName, const FNetActorLinks& Links,
                                  const FNetActorMovement& Movement);
-    void Apply(const FNetSnapshotState& State);
+    void Apply(const FNetSnapshotState& State, double ServerTimeSeconds);
     // False while an id the links name is not here yet: they are applied again with the next snapshot.
     bool ApplyLinks(AActor& Actor, const FNetBits& Bits);
 
@@ -50,4 +53,5 @@ private:
     std::deque<FNetSnapshotState> Received;
     std::map<uint32, FNetActorState> Applied;
     std::set<uint32> UnresolvedLinks;
+    FNetProxyInterpolator Proxies;
 };

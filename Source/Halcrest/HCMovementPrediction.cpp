@@ -1,4 +1,5 @@
-// The game's saved move and prediction data: the sprint and slide wishes recorded, replayed and packed.
+// The game's saved move and prediction data: the sprint and slide wishes recorded, replayed and packed, and the
+// slide state a replay starts from.
 #include "HCMovementPrediction.h"
 
 #include "HCMovementComponent.h"
@@ -17,6 +18,8 @@ void FHCSavedMove::Clear()
     Super::Clear();
     bSavedWantsToSprint = false;
     bSavedWantsToSlide = false;
+    bStartSliding = false;
+    StartSinceSlideSeconds = 0.0f;
 }
 
 void FHCSavedMove::SetMoveFor(ACharacter* Character, float InDeltaTime, const FVector& NewAccel)
@@ -26,6 +29,8 @@ void FHCSavedMove::SetMoveFor(ACharacter* Character, float InDeltaTime, const FV
     {
         bSavedWantsToSprint = Movement->bWantsToSprint;
         bSavedWantsToSlide = Movement->bWantsToSlide;
+        bStartSliding = Movement->bSliding;
+        StartSinceSlideSeconds = Movement->SinceSlideSeconds;
     }
 }
 
@@ -36,6 +41,16 @@ void FHCSavedMove::PrepMoveFor(ACharacter* Character)
     {
         Movement->bWantsToSprint = bSavedWantsToSprint;
         Movement->bWantsToSlide = bSavedWantsToSlide;
+    }
+}
+
+void FHCSavedMove::RestoreStartStateFor(ACharacter* Character)
+{
+    Super::RestoreStartStateFor(Character);
+    if (UHCMovementComponent* Movement = HCMovementOf(Character))
+    {
+        Movement->bSliding = bStartSliding;
+        Movement->SinceSlideSeconds = StartSinceSlideSeconds;
     }
 }
 

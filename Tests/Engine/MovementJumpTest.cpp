@@ -119,12 +119,19 @@ TEST(MovementJump, ALaunchReplacesOrAddsToTheVelocity)
         FMovementTestWorld Test;
         ACharacter* Character = Test.SpawnCharacter(FVector(0, 0, 120));
         Test.Step(5);
-        Character->GetCharacterMovement()->Velocity = Before + FVector(0, 0, -50);
+        UCharacterMovementComponent* Movement = Character->GetCharacterMovement();
+        Movement->Velocity = Before + FVector(0, 0, -50);
         Character->LaunchCharacter(Launch, Case.bXYOverride, Case.bZOverride);
         const FVector Expected = Case.bZOverride ? Case.Expected : Case.Expected + FVector(0, 0, -50);
-        EXPECT_EQ(Character->GetCharacterMovement()->Velocity, Expected)
-            << Case.bXYOverride << Case.bZOverride;
-        EXPECT_TRUE(Character->GetCharacterMovement()->IsFalling());
+        ASSERT_TRUE(Movement->HasPendingLaunch());
+        EXPECT_EQ(Movement->GetPendingLaunchVelocity(), Expected) << Case.bXYOverride << Case.bZOverride;
+        // The next step starts from the launch: the fall keeps its horizontal part and gravity pulls on the rest.
+        Test.Step();
+        EXPECT_FALSE(Movement->HasPendingLaunch());
+        EXPECT_TRUE(Movement->IsFalling());
+        EXPECT_NEAR(Movement->Velocity.X, Expected.X, 1e-9) << Case.bXYOverride << Case.bZOverride;
+        EXPECT_NEAR(Movement->Velocity.Y, Expected.Y, 1e-9) << Case.bXYOverride << Case.bZOverride;
+        EXPECT_NEAR(Movement->Velocity.Z, Expected.Z + Movement->GetGravityZ() / 60.0, 1e-3);
     }
 }
 

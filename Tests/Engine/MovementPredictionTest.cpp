@@ -226,3 +226,27 @@ TEST(MovementPrediction, AReplayedMoveEndsWhereTheMoveEnded)
     EXPECT_EQ(Character->GetActorLocation(), EndLocation);
     EXPECT_EQ(Movement->Velocity, EndVelocity);
 }
+
+// A launch waits for the next step and is part of that step's saved move: a correction that names the move before
+// it launches again in the replay, and the replay ends where the prediction did.
+TEST(MovementPrediction, ACorrectionBeforeALaunchReplaysTheLaunch)
+{
+    FMovementTestWorld Test;
+    ACharacter* Character = Test.SpawnCharacter(FVector(0, 0, 120));
+    Character->SetRole(ROLE_AutonomousProxy);
+    UCharacterMovementComponent* Movement = Character->GetCharacterMovement();
+    Test.StepWithInput(Character, FVector(1, 0, 0), 20);
+    const FSavedMovePtr BeforeLaunch = Movement->GetPredictionData_Client()->SavedMoves.Last();
+
+    Character->LaunchCharacter(FVector(0, 900, 400), false, true);
+    Test.StepWithInput(Character, FVector(1, 0, 0), 12);
+    const FVector PredictedLocation = Character->GetActorLocation();
+    const FVector PredictedVelocity = Movement->Velocity;
+    ASSERT_GT(PredictedLocation.Y, 100.0) << "the launch carried the character";
+
+    Movement->ClientAdjustPosition(BeforeLaunch->TimeStamp, BeforeLaunch->SavedLocation, BeforeLaunch->SavedVelocity,
+                                   MOVE_Walking);
+    EXPECT_TRUE(Character->GetActorLocation().Equals(PredictedLocation, 1e-6));
+    EXPECT_TRUE(Movement->Velocity.Equals(PredictedVelocity, 1e-6));
+    EXPECT_FALSE(Movement->HasPendingLaunch());
+}

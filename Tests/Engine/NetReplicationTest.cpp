@@ -80,7 +80,8 @@ TEST(NetReplication, ActorsSpawnWhereTheServerHasThemAndGoWhenItDestroysThem)
         });
     }));
     Actor->SetActorLocation(FVector(400.0, 10.0, 88.0));
-    Session.Step(5);
+    // Another machine's pawn is shown a tenth of a second behind the server.
+    Session.Step(15);
     TArray<TWeakObjectPtr<ANetTestCharacter>> Copies;
     for (const auto& Client : Session.Clients)
     {

@@ -3,6 +3,8 @@
 #include "MovementTestFixture.h"
 #include "World/World.h"
 
+#include <algorithm>
+
 namespace
 {
 class FMovementPredictionTest : public FMovementTestWorld
@@ -146,4 +148,55 @@ TEST_F(FMovementPredictionTest, AServerCopyFedTheFlagsMovesLikeTheClient)
         }
     }
     EXPECT_TRUE(bSlid);
+}
+
+// A correction that names a move during a slide replays the later moves from the slide state that move ended in,
+// even once the slide is over on the client: the replay ends where the prediction did.
+TEST_F(FMovementPredictionTest, ACorrectionDuringASlideReplaysTheSameSlide)
+{
+    Player->SetRole(ROLE_AutonomousProxy);
+    Player->SetSprinting(true);
+    for (int32 Index = 0; Index < 90; ++Index)
+    {
+        Player->ApplyMoveInput(FVector2D(0.0, 1.0));
+        TestWorld.Step();
+    }
+    Player->SetCrouchHeld(true);
+    // The move named is the fifth of the slide.
+    float SlideMoveTimeStamp = 0.0f;
+    int32 SlidingMoves = 0;
+    for (int32 Index = 0; Index < 180 && (SlidingMoves == 0 || Movement->IsSliding()); ++Index)
+    {
+        Player->ApplyMoveInput(FVector2D(0.0, 1.0));
+        TestWorld.Step();
+        if (Movement->IsSliding() && ++SlidingMoves == 5)
+        {
+            SlideMoveTimeStamp = Movement->GetPredictionData_Client()->CurrentTimeStamp;
+        }
+    }
+    ASSERT_NE(SlideMoveTimeStamp, 0.0f) << "a slide ran";
+    ASSERT_FALSE(Movement->IsSliding()) << "and ended";
+    for (int32 Index = 0; Index < 10; ++Index)
+    {
+        Player->ApplyMoveInput(FVector2D(0.0, 1.0));
+        TestWorld.Step();
+    }
+
+    const TArray<FSavedMovePtr>& Moves = Movement->GetPredictionData_Client()->SavedMoves;
+    const auto Named = std::find_if(Moves.begin(), Moves.end(), [SlideMoveTimeStamp](const FSavedMovePtr& Move) {
+        return Move->TimeStamp == SlideMoveTimeStamp;
+    });
+    ASSERT_NE(Named, Moves.end());
+    const FVector CorrectedLocation = (*Named)->SavedLocation;
+    const FVector CorrectedVelocity = (*Named)->SavedVelocity;
+    const FVector PredictedLocation = Player->GetActorLocation();
+    const FVector PredictedVelocity = Movement->Velocity;
+    const float PredictedSinceSlide = Movement->SinceSlideSeconds;
+
+    Movement->ClientAdjustPosition(SlideMoveTimeStamp, CorrectedLocation, CorrectedVelocity, MOVE_Walking);
+
+    EXPECT_TRUE(Player->GetActorLocation().Equals(PredictedLocation, 1e-3));
+    EXPECT_TRUE(Movement->Velocity.Equals(PredictedVelocity, 1e-3));
+    EXPECT_FALSE(Movement->IsSliding());
+    EXPECT_NEAR(Movement->SinceSlideSeconds, PredictedSinceSlide, 1e-4);
 }
