@@ -6,15 +6,11 @@
 #include "HCLootTable.h"
 #include "HCPlayerCharacter.h"
 #include "HCTalentComponent.h"
+#include "NetTestFixture.h"
 #include "Net/LoopbackTransport.h"
 #include "Net/NetConnection.h"
 #include "Net/NetDriver.h"
-#include "Object/GarbageCollection.h"
-#include "World/Engine.h"
-#include "World/GameInstance.h"
 #include "World/GameModeBase.h"
-#include "World/Level.h"
-#include "World/LocalPlayer.h"
 #include "World/PlayerController.h"
 #include "World/World.h"
 
@@ -36,74 +32,20 @@ namespace
 {
 constexpr float FrameSeconds = 1.0f / 60.0f;
 constexpr int32 ServerAddress = 1;
-
-// One world with its game instance and net driver; a client also has a local player.
-struct FNetWorld
-{
-    UWorld* World = nullptr;
-    UGameInstance* GameInstance = nullptr;
-    ULocalPlayer* LocalPlayer = nullptr;
-    UNetDriver* Driver = nullptr;
-
-    FNetWorld(FName Name, bool bServer)
-    {
-        World = UWorld::CreateWorld(EWorldType::Game, Name);
-        FWorldContext& Context = GEngine->CreateNewWorldContext(EWorldType::Game);
-        Context.SetCurrentWorld(World);
-        GameInstance = NewObject<UGameInstance>(GEngine);
-        GameInstance->AddToRoot();
-        Context.OwningGameInstance = GameInstance;
-        World->SetGameInstance(GameInstance);
-        World->PersistentLevel->bIsVisible = true;
-        Driver = NewObject<UNetDriver>(GEngine);
-        Driver->AddToRoot();
-        if (!bServer)
-        {
-            World->SetNetMode(NM_Client);
-            LocalPlayer = NewObject<ULocalPlayer>(GEngine);
-            GameInstance->AddLocalPlayer(LocalPlayer, 0);
-        }
-        const TSubclassOf<AGameModeBase> PreviousGameMode = GEngine->DefaultGameModeClass;
-        GEngine->DefaultGameModeClass = AHCAbilityNetTestGameMode::StaticClass();
-        World->SetGameMode(FURL());
-        GEngine->DefaultGameModeClass = PreviousGameMode;
-        World->InitializeActorsForPlay(FURL(), true);
-        World->BeginPlay();
-    }
-
-    ~FNetWorld()
-    {
-        Driver->Shutdown("the test ends");
-        Driver->RemoveFromRoot();
-        Driver->MarkAsGarbage();
-        if (LocalPlayer != nullptr)
-        {
-            GameInstance->RemoveLocalPlayer(LocalPlayer);
-        }
-        World->EndPlay(EEndPlayReason::Quit);
-        GEngine->DestroyWorldContext(World);
-        World->DestroyWorld();
-        GameInstance->RemoveFromRoot();
-        CollectGarbage();
-    }
-
-    FNetWorld(const FNetWorld&) = delete;
-    FNetWorld& operator=(const FNetWorld&) = delete;
-};
 }
 
 class FAbilityNetTest : public ::testing::Test
 {
 protected:
     FLoopbackNetwork Network;
-    std::unique_ptr<FNetWorld> Server = std::make_unique<FNetWorld>(FName("Server"), true);
-    std::unique_ptr<FNetWorld> Client;
+    std::unique_ptr<FNetTestWorld> Server = std::make_unique<FNetTestWorld>(FName("Server"), true, AHCAbilityNetTestGameMode::StaticClass());
+    std::unique_ptr<FNetTestWorld> Client;
     double TimeSeconds = 0.0;
 
     void SetUp() override
     {
         Server->Driver->InitListen(Server->World, Network.Listen(ServerAddress), NM_DedicatedServer);
-        Client = std::make_unique<FNetWorld>(FName("Client"), false);
+        Client = std::make_unique<FNetTestWorld>(FName("Client"), false, AHCAbilityNetTestGameMode::StaticClass());
         Client->Driver->InitConnect(Network.Connect(ServerAddress), FString());
         Client->Driver->SetWorld(Client->World);
         ASSERT_TRUE(StepUntil([this] { return ClientPawn() != nullptr && ServerPawn() != nullptr; }));
@@ -121,15 +63,15 @@ protected:
         ++GFrameCounter;
         TimeSeconds += FrameSeconds;
         Network.SetTime(TimeSeconds);
-        for (FNetWorld* Each : {Server.get(), Client.get()})
+        for (FNetTestWorld* Each : {Server.get(), Client.get()})
         {
             Each->Driver->TickReceive(FrameSeconds);
         }
-        for (FNetWorld* Each : {Server.get(), Client.get()})
+        for (FNetTestWorld* Each : {Server.get(), Client.get()})
         {
             Each->World->Tick(LEVELTICK_All, FrameSeconds);
         }
-        for (FNetWorld* Each : {Server.get(), Client.get()})
+        for (FNetTestWorld* Each : {Server.get(), Client.get()})
         {
             Each->Driver->TickSend(FrameSeconds);
         }
