@@ -46,6 +46,22 @@ TArray<AHCPlayerCharacter*> SquadWithHuman(AHCPlayerCharacter* Human, const AHCP
     return Members;
 }
 
+// A session that waits 1 s before a restart and counts it down for 1 s, its fight started by hand 12 frames in;
+// null when the session does not start.
+AHCPlaySession* StartQuicklyRestartingFight(FHCTestWorld& TestWorld)
+{
+    AHCPlaySession* Session = StartPlaySession(TestWorld.World, 30.0f);
+    if (Session == nullptr)
+    {
+        return nullptr;
+    }
+    Session->RestartDelaySeconds = 1.0f;
+    Session->RestartCountdownSeconds = 1.0f;
+    TestWorld.Step(12);
+    Session->StartNow();
+    return Session;
+}
+
 bool IsFullHealth(const AHCPlayerCharacter* Pawn)
 {
     const UHCAttributeSet* Attributes = Pawn->GetVitals()->GetAttributes();
@@ -131,16 +147,11 @@ bool FHCPlaySessionVictoryTest::RunTest(const FString&)
 {
     FHCTestWorld TestWorld = MakeTestWorld();
     AHCPlayerCharacter* Human = SpawnSessionHuman(TestWorld, StandardHumanAt);
-    AHCPlaySession* Session = StartPlaySession(TestWorld.World, 30.0f);
+    AHCPlaySession* Session = StartQuicklyRestartingFight(TestWorld);
     if (!TestNotNull(TEXT("the session starts"), Session))
     {
         return false;
     }
-    Session->RestartDelaySeconds = 1.0f;
-    Session->RestartCountdownSeconds = 1.0f;
-
-    TestWorld.Step(12);
-    Session->StartNow();
     TestEqual(TEXT("the first attempt is running"), Session->Attempts, 1);
     TestWorld.Step(30);
     AHCBoss* FirstBoss = DirectorBoss(Session);
@@ -185,15 +196,11 @@ bool FHCPlaySessionWipeTest::RunTest(const FString&)
 {
     FHCTestWorld TestWorld = MakeTestWorld();
     AHCPlayerCharacter* Human = SpawnSessionHuman(TestWorld, StandardHumanAt);
-    AHCPlaySession* Session = StartPlaySession(TestWorld.World, 30.0f);
+    AHCPlaySession* Session = StartQuicklyRestartingFight(TestWorld);
     if (!TestNotNull(TEXT("the session starts"), Session))
     {
         return false;
     }
-    Session->RestartDelaySeconds = 1.0f;
-    Session->RestartCountdownSeconds = 1.0f;
-    TestWorld.Step(12);
-    Session->StartNow();
     TestWorld.Step(30);
 
     for (AHCPlayerCharacter* Member : SquadWithHuman(Human, *Session))
