@@ -112,12 +112,17 @@ void UCharacterMovementComponent::ClientAdjustPosition(float TimeStamp, const FV
     }
     ClientAckGoodMove(TimeStamp);
     const FRotator Facing = Character->GetActorRotation();
+    const TArray<FSavedMovePtr>& Later = GetPredictionData_Client()->SavedMoves;
+    // The server's place is that of the capsule the first later move started with: crouched or standing.
+    if (!Later.IsEmpty())
+    {
+        SetCrouchedInPlace(Later[0]->bStartCrouched);
+    }
     Character->SetActorLocation(NewLocation, false, nullptr, ETeleportType::TeleportPhysics);
     Velocity = NewVelocity;
     SetMovementMode(NewMode);
     const FVector CurrentAcceleration = Acceleration;
     const float CurrentModifier = AnalogInputModifier;
-    const TArray<FSavedMovePtr>& Later = GetPredictionData_Client()->SavedMoves;
     if (!Later.IsEmpty())
     {
         Later[0]->RestoreStartStateFor(Character);

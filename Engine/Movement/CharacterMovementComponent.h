@@ -106,8 +106,8 @@ public:
     // SavedMoves) until the server acknowledges it. The server acknowledged every move up to TimeStamp.
     void ClientAckGoodMove(float TimeStamp);
     // The server's result of the move at TimeStamp differs: takes the server's place, velocity and mode, drops
-    // the moves up to it, puts back the game's state the first later move started from, and replays every later
-    // saved move through PerformMovement.
+    // the moves up to it, puts back the crouch and the game's state the first later move started from, and
+    // replays every later saved move through PerformMovement.
     void ClientAdjustPosition(float TimeStamp, const FVector& NewLocation, const FVector& NewVelocity,
                               EMovementMode NewMode);
     // On the server: one move of the owning client, run through the same step the client ran.
@@ -144,6 +144,9 @@ public:
     virtual void Crouch();
     // Restores the class's standing capsule with its bottom in place, when there is room for it.
     virtual void UnCrouch();
+    // Gives the capsule its crouched or standing size about its centre, with no room test and no move: the state
+    // a correction's place was taken in, before the later moves are replayed from it.
+    void SetCrouchedInPlace(bool bCrouched);
 
     // ---- Floors
 

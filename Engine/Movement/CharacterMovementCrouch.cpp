@@ -4,6 +4,8 @@
 #include "Movement/CharacterMovementComponent.h"
 #include "Physics/CapsuleComponent.h"
 
+#include <cmath>
+
 void UCharacterMovementComponent::UpdateCharacterStateBeforeMovement(float DeltaSeconds)
 {
     (void)DeltaSeconds;
@@ -69,4 +71,32 @@ void UCharacterMovementComponent::UnCrouch()
     MoveUpdatedComponent(FVector(0.0, 0.0, ScaledHalfHeightAdjust), Capsule->GetComponentQuat(), false);
     CharacterOwner->bIsCrouched = false;
     CharacterOwner->OnEndCrouch(StandingHalfHeight - OldHalfHeight, static_cast<float>(ScaledHalfHeightAdjust));
+}
+
+void UCharacterMovementComponent::SetCrouchedInPlace(bool bCrouched)
+{
+    if (!HasValidData() || IsCrouching() == bCrouched)
+    {
+        return;
+    }
+    UCapsuleComponent* Capsule = UpdatedCapsule.Get();
+    const UCapsuleComponent* Standing =
+        CharacterOwner->GetClass()->GetDefaultObject<ACharacter>()->GetCapsuleComponent();
+    const float StandingHalfHeight =
+        Standing != nullptr ? Standing->GetUnscaledCapsuleHalfHeight() : Capsule->GetUnscaledCapsuleHalfHeight();
+    const float OldHalfHeight = Capsule->GetUnscaledCapsuleHalfHeight();
+    const float OldScaledHalfHeight = Capsule->GetScaledCapsuleHalfHeight();
+    Capsule->SetCapsuleSize(Capsule->GetUnscaledCapsuleRadius(), bCrouched ? CrouchedHalfHeight : StandingHalfHeight,
+                            true);
+    const float HalfHeightAdjust = std::abs(OldHalfHeight - Capsule->GetUnscaledCapsuleHalfHeight());
+    const float ScaledHalfHeightAdjust = std::abs(OldScaledHalfHeight - Capsule->GetScaledCapsuleHalfHeight());
+    CharacterOwner->bIsCrouched = bCrouched;
+    if (bCrouched)
+    {
+        CharacterOwner->OnStartCrouch(HalfHeightAdjust, ScaledHalfHeightAdjust);
+    }
+    else
+    {
+        CharacterOwner->OnEndCrouch(HalfHeightAdjust, ScaledHalfHeightAdjust);
+    }
 }

@@ -38,6 +38,7 @@ void FSavedMove_Character::Clear()
     StartLocation = FVector::ZeroVector;
     StartVelocity = FVector::ZeroVector;
     StartMovementMode = MOVE_None;
+    bStartCrouched = false;
     SavedLocation = FVector::ZeroVector;
     SavedVelocity = FVector::ZeroVector;
 }
@@ -51,6 +52,7 @@ void FSavedMove_Character::SetMoveFor(ACharacter* Character, float InDeltaTime, 
         return;
     }
     bPressedJump = Character->bPressedJump;
+    bStartCrouched = Character->bIsCrouched;
     StartLocation = Character->GetActorLocation();
     Facing = Character->GetActorRotation();
     if (const AController* Controller = Character->GetController())

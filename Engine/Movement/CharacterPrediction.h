@@ -20,7 +20,7 @@ FVector QuantizeMoveAcceleration(const FVector& Acceleration);
 
 // One movement step as the client made it: its inputs (time stamp, duration, acceleration, the wishes packed into
 // the compressed flags, the control rotation and the facing the step turned the character to, a pending launch),
-// the state it started from and the place it ended at. A game that sends more wishes subclasses it, and its
+// the state it started from (crouched or not among it) and the place it ended at. A game that sends more wishes subclasses it, and its
 // prediction data allocates the subclass.
 class FSavedMove_Character
 {
@@ -68,6 +68,7 @@ public:
     FVector StartLocation = FVector::ZeroVector;
     FVector StartVelocity = FVector::ZeroVector;
     EMovementMode StartMovementMode = MOVE_None;
+    bool bStartCrouched = false;
     FVector SavedLocation = FVector::ZeroVector;
     FVector SavedVelocity = FVector::ZeroVector;
 };

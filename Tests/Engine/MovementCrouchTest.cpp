@@ -137,3 +137,50 @@ TEST(MovementCrouch, CrouchingInTheAirKeepsTheFeetInPlace)
         EXPECT_NEAR(HeightAboveFloor(Character), 2.15, 0.25) << "scale " << Scale;
     }
 }
+
+// A correction names a move made in the air before the crouch changed (where no floor puts the capsule back in
+// its place): the replay starts from the capsule that move ended with, so the later moves crouch (or stand up)
+// again and end where the prediction did, in both directions.
+TEST(MovementCrouch, ACorrectionReplaysFromTheCrouchItsMoveEndedWith)
+{
+    for (const bool bCrouchAfter : {true, false})
+    {
+        const char* Case = bCrouchAfter ? "crouching" : "standing up";
+        FMovementTestWorld Test;
+        AMovementCrouchCharacter* Character = Test.SpawnCharacter<AMovementCrouchCharacter>(FVector(0, 0, 120));
+        Character->SetRole(ROLE_AutonomousProxy);
+        UCharacterMovementComponent* Movement = Character->GetCharacterMovement();
+        Test.Step(30);
+        Character->Jump();
+        Test.StepWithInput(Character, FVector(1, 0, 0), 4);
+        if (!bCrouchAfter)
+        {
+            Character->Crouch();
+        }
+        Test.StepWithInput(Character, FVector(1, 0, 0), 4);
+        ASSERT_TRUE(Movement->IsFalling()) << Case;
+        ASSERT_EQ(Character->bIsCrouched, !bCrouchAfter) << Case;
+        const FSavedMovePtr Corrected = Movement->GetPredictionData_Client()->SavedMoves.Last();
+
+        if (bCrouchAfter)
+        {
+            Character->Crouch();
+        }
+        else
+        {
+            Character->UnCrouch();
+        }
+        Test.StepWithInput(Character, FVector(1, 0, 0), 6);
+        ASSERT_TRUE(Movement->IsFalling()) << Case;
+        ASSERT_EQ(Character->bIsCrouched, bCrouchAfter) << Case;
+        const FVector PredictedLocation = Character->GetActorLocation();
+
+        Movement->ClientAdjustPosition(Corrected->TimeStamp, Corrected->SavedLocation, Corrected->SavedVelocity,
+                                       MOVE_Falling);
+        EXPECT_EQ(Character->bIsCrouched, bCrouchAfter) << Case;
+        EXPECT_TRUE(Character->GetActorLocation().Equals(PredictedLocation, 1e-6))
+            << Case << ": off by " << *(Character->GetActorLocation() - PredictedLocation).ToString();
+        EXPECT_NEAR(Character->GetCapsuleComponent()->GetScaledCapsuleHalfHeight(), bCrouchAfter ? 58.0 : 88.0, 0.5)
+            << Case;
+    }
+}
