@@ -65,6 +65,81 @@ namespace
 {
 constexpr float FrameSeconds = 1.0f / 60.0f;
 
+// A client's transport that tallies the wire bytes it sends and receives by the message type each packet starts
+// with, so that the benchmark shows where the bytes go.
+class FTallyingTransport : public INetTransport
+{
+public:
+    struct FTally
+    {
+        uint64 BytesIn[static_cast<int32>(ENetMessageType::Count)] = {};
+        uint64 BytesOut[static_cast<int32>(ENetMessageType::Count)] = {};
+    };
+
+    FTallyingTransport(std::unique_ptr<INetTransport> InInner, FTally& InTally)
+        : Inner(std::move(InInner)), Tally(InTally)
+    {
+    }
+
+    bool Send(FNetPeerId Peer, ENetSendChannel Channel, const TArray<uint8>& Data) override
+    {
+        const bool bSent = Inner->Send(Peer, Channel, Data);
+        if (bSent)
+        {
+            Count(Data, Tally.BytesOut);
+        }
+        return bSent;
+    }
+    void Disconnect(FNetPeerId Peer) override { Inner->Disconnect(Peer); }
+    bool Poll(FNetTransportEvent& OutEvent) override
+    {
+        const bool bEvent = Inner->Poll(OutEvent);
+        if (bEvent && OutEvent.Type == FNetTransportEvent::EType::Received)
+        {
+            Count(OutEvent.Data, Tally.BytesIn);
+        }
+        return bEvent;
+    }
+    void Flush() override { Inner->Flush(); }
+    int32 GetWireBytes(int32 PayloadBytes) const override { return Inner->GetWireBytes(PayloadBytes); }
+
+private:
+    void Count(const TArray<uint8>& Data, uint64* Bytes) const
+    {
+        FBitReader Reader(Data.GetData(), Data.Num());
+        ENetMessageType Type = ENetMessageType::Count;
+        if (SerializeMessageType(Reader, Type))
+        {
+            Bytes[static_cast<int32>(Type)] += static_cast<uint64>(Inner->GetWireBytes(Data.Num()));
+        }
+    }
+
+    std::unique_ptr<INetTransport> Inner;
+    FTally& Tally;
+};
+
+const char* MessageTypeName(ENetMessageType Type)
+{
+    switch (Type)
+    {
+    case ENetMessageType::Hello:
+        return "hello";
+    case ENetMessageType::Welcome:
+        return "welcome";
+    case ENetMessageType::Refusal:
+        return "refusal";
+    case ENetMessageType::Snapshot:
+        return "snapshot";
+    case ENetMessageType::ClientUpdate:
+        return "update";
+    case ENetMessageType::RemoteCall:
+        return "call";
+    case ENetMessageType::Count:
+        break;
+    }
+    return "unknown";
+}
+
 struct FBenchWorld
 {
     UWorld* World = nullptr;
@@ -121,6 +196,7 @@ struct FBenchSession
     std::unique_ptr<FBenchWorld> Server;
     std::vector<std::unique_ptr<FBenchWorld>> Clients;
     std::vector<AHCPlayerCharacter*> Bots;
+    std::vector<FTallyingTransport::FTally> Tallies;
     double Time = 0.0;
     int32 Frame = 0;
 
@@ -129,10 +205,12 @@ struct FBenchSession
         GLog->SetStandardErrorEnabled(false);
         Server = std::make_unique<FBenchWorld>("BenchServer", NM_DedicatedServer);
         Server->Driver->InitListen(Server->World, Network.Listen(1), NM_DedicatedServer);
+        Tallies.resize(NumClients);
         for (int32 Index = 0; Index < NumClients; ++Index)
         {
             Clients.push_back(std::make_unique<FBenchWorld>("BenchClient", NM_Client));
-            Clients.back()->Driver->InitConnect(Network.Connect(1), FString());
+            Clients.back()->Driver->InitConnect(std::make_unique<FTallyingTransport>(Network.Connect(1), Tallies[Index]),
+                                                FString());
             Clients.back()->Driver->SetWorld(Clients.back()->World);
         }
         for (int32 Index = 0; Index < NumBots; ++Index)
@@ -252,6 +330,7 @@ void BM_NetBandwidthTwoClientsFourBots(benchmark::State& State)
         {
             Before.push_back(Client->Driver->GetStatistics());
         }
+        const std::vector<FTallyingTransport::FTally> TalliesBefore = Session.Tallies;
         for (int32 Frame = 0; Frame < Frames; ++Frame)
         {
             Session.Step();
@@ -276,6 +355,25 @@ void BM_NetBandwidthTwoClientsFourBots(benchmark::State& State)
         }
         DownBytesPerSecond /= Session.Clients.size();
         UpBytesPerSecond /= Session.Clients.size();
+        for (int32 Type = 0; Type < static_cast<int32>(ENetMessageType::Count); ++Type)
+        {
+            double Down = 0.0;
+            double Up = 0.0;
+            for (size_t Index = 0; Index < Session.Clients.size(); ++Index)
+            {
+                Down += static_cast<double>(Session.Tallies[Index].BytesIn[Type] - TalliesBefore[Index].BytesIn[Type]);
+                Up += static_cast<double>(Session.Tallies[Index].BytesOut[Type] - TalliesBefore[Index].BytesOut[Type]);
+            }
+            const FString Name(MessageTypeName(static_cast<ENetMessageType>(Type)));
+            if (Down > 0.0)
+            {
+                State.counters[*("down_" + Name + "_bytes_per_s")] = Down / Seconds / Session.Clients.size();
+            }
+            if (Up > 0.0)
+            {
+                State.counters[*("up_" + Name + "_bytes_per_s")] = Up / Seconds / Session.Clients.size();
+            }
+        }
     }
     State.counters["down_bytes_per_s"] = DownBytesPerSecond;
     State.counters["up_bytes_per_s"] = UpBytesPerSecond;
