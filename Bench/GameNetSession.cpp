@@ -132,8 +132,6 @@ const char* MessageTypeName(ENetMessageType Type)
         return "snapshot";
     case ENetMessageType::ClientUpdate:
         return "update";
-    case ENetMessageType::RemoteCall:
-        return "call";
     case ENetMessageType::Count:
         break;
     }

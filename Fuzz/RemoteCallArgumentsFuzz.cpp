@@ -1,6 +1,7 @@
 // Remote-call arguments as a client sends them: the first byte picks one of the server calls its character's
-// objects have, the rest is the argument bytes after a well-formed header naming the client's own character.
-// The server reads them with the function's own wire form and runs the call only when they read whole.
+// objects have, the rest is the argument bytes after a well-formed header naming the client's own character, as
+// the one call of a client update. The server reads them with the function's own wire form and runs the call only
+// when they and the packet read whole. Each input is the only packet the server reads while it is judged.
 #include "NetFuzzSession.h"
 
 #include "Net/NetProtocol.h"
@@ -52,9 +53,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     static const std::vector<FTarget> Targets = ServerCallsOf(*Character);
     const FTarget& Target = Targets[Data[0] % Targets.size()];
 
+    // What the session's own client sent is read first, so that it is not counted with this input.
+    Session.Server->TickReceive(0.0f);
+    UNetConnection* Connection = Session.ClientConnection();
+    FUZZ_REQUIRE(Connection != nullptr);
+
     FBitWriter Writer;
-    ENetMessageType Type = ENetMessageType::RemoteCall;
+    ENetMessageType Type = ENetMessageType::ClientUpdate;
     SerializeMessageType(Writer, Type);
+    FNetClientUpdateMessage Update;
+    Update.PacketSequence = Connection->LastAckPacketSequence + 1;
+    Update.Serialize(Writer);
+    bool bAck = false;
+    bool bCalls = true;
+    int32 NumReliable = 0;
+    int32 NumUnreliable = 1;
+    SerializeBool(Writer, bAck);
+    SerializeBool(Writer, bCalls);
+    SerializeRangedInt(Writer, NumReliable, 0, FNetCallChannel::MaxCallsPerPacket);
+    SerializeRangedInt(Writer, NumUnreliable, 0, FNetCallChannel::MaxCallsPerPacket);
     FNetRemoteCallHeader Header;
     Header.ActorNetId = Session.Server->GetActorRegistry().Find(Character);
     Header.ComponentIndex = Target.ComponentIndex;
@@ -72,11 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     Writer.Align();
 
     const FNetStatistics Before = Session.Server->GetStatistics();
-    Session.Client->SendRawPacket(Writer.GetBytes(), ENetSendChannel::Reliable);
-    Session.Step();
+    Session.Client->SendRawPacket(Writer.GetBytes(), ENetSendChannel::Unreliable);
+    Session.Server->TickReceive(0.0f);
     const FNetStatistics& After = Session.Server->GetStatistics();
     // The call ran, was refused, or did not read: counted once at most.
     FUZZ_REQUIRE(After.PacketsRejected + After.CallsRefused - Before.PacketsRejected - Before.CallsRefused <= 1);
+    Session.Step();
     FUZZ_REQUIRE(Session.Server->GetNumClientConnections() == 1);
     return 0;
 }

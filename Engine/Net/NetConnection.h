@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Net/NetActorState.h"
+#include "Net/NetCallChannel.h"
 #include "Net/NetProtocol.h"
 #include "Net/NetTransport.h"
 #include "Object/ObjectPtr.h"
@@ -59,6 +60,9 @@ public:
     double FirstMoveServerSeconds = 0.0;
     bool bHasMoveResponse = false;
     FNetMoveResponse MoveResponse;
+
+    // The remote calls to and from its client.
+    FNetCallChannel Calls;
 
     // Packets that did not read and calls that were refused; too many close the connection.
     int32 Strikes = 0;

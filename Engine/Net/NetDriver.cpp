@@ -13,6 +13,10 @@ namespace
 TAutoConsoleVariable<int32> CVarNetUpdateRate(TEXT("net.UpdateRate"), 30,
                                               TEXT("Snapshots a server sends each client per second (1 to 120)."),
                                               ECVF_Default);
+TAutoConsoleVariable<int32> CVarNetClientUpdateRate(
+    TEXT("net.ClientUpdateRate"), 15,
+    TEXT("Updates (moves, acknowledgements, remote calls) a client sends its server per second (1 to 120)."),
+    ECVF_Default);
 TAutoConsoleVariable<int32> CVarNetMaxClients(TEXT("net.MaxClients"), 16,
                                               TEXT("Clients a server accepts at once; more are refused as full."),
                                               ECVF_Default);
@@ -36,6 +40,7 @@ FString FNetStatistics::ToString() const
 UNetDriver::UNetDriver()
 {
     UpdateRate = std::clamp(CVarNetUpdateRate.GetValueOnGameThread(), 1, NetProtocol::MaxUpdateRate);
+    ClientUpdateRate = std::clamp(CVarNetClientUpdateRate.GetValueOnGameThread(), 1, NetProtocol::MaxUpdateRate);
     MaxClients = std::clamp(CVarNetMaxClients.GetValueOnGameThread(), 1, NetProtocol::MaxConnectionId);
     const float Timeout = CVarNetConnectionTimeout.GetValueOnGameThread();
     ConnectionTimeoutSeconds = std::isfinite(Timeout) && Timeout > 0.0f ? Timeout : 10.0;

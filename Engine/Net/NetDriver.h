@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Delegate.h"
+#include "Net/NetCallChannel.h"
 #include "Net/NetActorRegistry.h"
 #include "Net/NetProtocol.h"
 #include "Net/NetStatistics.h"
@@ -75,8 +76,11 @@ public:
     FOnNetWelcomed OnWelcomed;
     FOnNetClosed OnClosed;
 
-    // Settings, read from the console variables at InitListen and InitConnect.
+    // Settings, read from the console variables at InitListen and InitConnect. A client takes UpdateRate from
+    // its server's welcome.
     int32 UpdateRate = 30;
+    // Updates a client sends per second: each carries the moves made since the last, and that one's again.
+    int32 ClientUpdateRate = 15;
     int32 MaxClients = 16;
     double ConnectionTimeoutSeconds = 10.0;
     // Bad packets plus refused calls that close a connection.
@@ -116,7 +120,7 @@ private:
     void ClientReadWelcome(FBitReader& Reader);
     void ClientReadRefusal(FBitReader& Reader);
     void ClientReadSnapshot(FBitReader& Reader);
-    // Sends the acknowledgement and the new moves, at most at the update rate (and at least every
+    // Sends the acknowledgement, the new moves and the calls, at most at the client update rate (and at least every
     // KeepAliveSeconds).
     void ClientSendUpdate();
     void ClientApplyMoveResponse(const FNetMoveResponse& Response);
@@ -125,7 +129,9 @@ private:
     void ClientClose(const FString& Reason);
 
     // ---- Remote calls (NetDriverRemoteCalls.cpp)
-    void ReadRemoteCall(UNetConnection* Connection, FBitReader& Reader);
+    // Runs the calls of a packet that read whole, as Channel (the connection's, or the client's) lets through.
+    void RunRemoteCalls(UNetConnection* Connection, FNetCallChannel& Channel, const FNetReceivedCalls& Calls);
+    void RunRemoteCall(UNetConnection* Connection, const FNetReceivedCall& Call);
     UObject* FindCallTarget(AActor& Actor, int32 ComponentIndex) const;
     int32 GetComponentIndex(const UObject& Object, const AActor& Actor) const;
 
@@ -154,9 +160,12 @@ private:
     bool bSnapshotSinceAck = false;
     double LastUpdateSeconds = -1.0;
     float LastSentMoveTimeStamp = 0.0f;
+    // The newest move sent before the last update: that update's moves go again in the next one, for the server
+    // to replay when the last update was lost.
+    float RepeatMovesAfterTimeStamp = 0.0f;
     static constexpr double KeepAliveSeconds = 0.5;
-    // Moves already sent that each update repeats, for the server to replay when the one before was lost.
-    static constexpr int32 RedundantMoves = 2;
     uint32 LastSnapshotSequence = 0;
     std::unique_ptr<FNetSnapshotReceiver> Receiver;
+    // The remote calls to and from the server.
+    FNetCallChannel ServerCalls;
 };

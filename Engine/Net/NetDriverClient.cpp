@@ -77,9 +77,6 @@ void UNetDriver::ClientReceived(const FNetTransportEvent& Event)
     case ENetMessageType::Snapshot:
         ClientReadSnapshot(Reader);
         break;
-    case ENetMessageType::RemoteCall:
-        ReadRemoteCall(nullptr, Reader);
-        break;
     default:
         CountRejected(nullptr, "a message a server does not send");
         break;
@@ -123,10 +120,13 @@ void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
         return;
     }
     FNetSnapshotHeader Header;
-    const FNetSnapshotReceiver::EResult Result = Receiver->Receive(Reader, *Current, Header);
+    FNetReceivedCalls Calls;
+    FString CallsError;
+    const FNetSnapshotReceiver::EResult Result = Receiver->Receive(
+        Reader, *Current, Header, [&](FBitReader& Rest) { return FNetCallChannel::Read(Rest, Calls, CallsError); });
     if (Result == FNetSnapshotReceiver::EResult::Malformed)
     {
-        CountRejected(nullptr, "the snapshot does not read");
+        CountRejected(nullptr, CallsError.IsEmpty() ? "the snapshot does not read" : *CallsError);
         return;
     }
     if (Result != FNetSnapshotReceiver::EResult::Applied)
@@ -169,6 +169,8 @@ void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
             }
         }
     }
+    // After the snapshot: a call on an actor it brought finds it.
+    RunRemoteCalls(nullptr, ServerCalls, Calls);
 }
 
 void UNetDriver::ClientSendUpdate()
@@ -182,9 +184,9 @@ void UNetDriver::ClientSendUpdate()
     const TArray<FSavedMovePtr>* Saved =
         Movement != nullptr ? &Movement->GetPredictionData_Client()->SavedMoves : nullptr;
     const bool bNewMoves = Saved != nullptr && !Saved->IsEmpty() && Saved->Last()->TimeStamp > LastSentMoveTimeStamp;
-    const bool bDue = LastUpdateSeconds < 0.0 || NowSeconds - LastUpdateSeconds >= 1.0 / UpdateRate - 1e-6;
+    const bool bDue = LastUpdateSeconds < 0.0 || NowSeconds - LastUpdateSeconds >= 1.0 / ClientUpdateRate - 1e-6;
     const bool bKeepAlive = NowSeconds - LastUpdateSeconds >= KeepAliveSeconds;
-    if (!bKeepAlive && !(bDue && (bNewMoves || bSnapshotSinceAck)))
+    if (!bKeepAlive && !(bDue && (bNewMoves || bSnapshotSinceAck || ServerCalls.HasSomethingToSend())))
     {
         return;
     }
@@ -196,13 +198,13 @@ void UNetDriver::ClientSendUpdate()
     Update.ClientTimeSeconds = static_cast<float>(NowSeconds);
     if (bNewMoves)
     {
-        // The new moves and the two before them, which the server may have missed; the newest at most.
+        // The new moves and those of the last update, which the server may have missed; the newest at most.
         int32 First = Saved->Num();
-        while (First > 0 && (*Saved)[First - 1]->TimeStamp > LastSentMoveTimeStamp)
+        while (First > 0 && (*Saved)[First - 1]->TimeStamp > RepeatMovesAfterTimeStamp)
         {
             --First;
         }
-        First = std::max({0, First - RedundantMoves, Saved->Num() - FNetClientUpdateMessage::MaxMoves});
+        First = std::max(First, Saved->Num() - FNetClientUpdateMessage::MaxMoves);
         for (int32 Index = First; Index < Saved->Num(); ++Index)
         {
             const FSavedMove_Character& Made = *(*Saved)[Index];
@@ -217,12 +219,14 @@ void UNetDriver::ClientSendUpdate()
         }
         Update.bHasEndLocation = true;
         Update.EndLocation = Saved->Last()->SavedLocation;
+        RepeatMovesAfterTimeStamp = LastSentMoveTimeStamp;
         LastSentMoveTimeStamp = Saved->Last()->TimeStamp;
     }
     FBitWriter Writer(MaxNetPacketBytes);
     ENetMessageType Type = ENetMessageType::ClientUpdate;
     SerializeMessageType(Writer, Type);
     Update.Serialize(Writer);
+    ServerCalls.Write(Writer);
     Writer.Align();
     Send(0, ENetSendChannel::Unreliable, Writer);
     bSnapshotSinceAck = false;

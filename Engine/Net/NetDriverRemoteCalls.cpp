@@ -71,23 +71,24 @@ void UNetDriver::SendRemoteCall(UObject& Object, const FRemoteFunction& Function
     Header.ComponentIndex = ComponentIndex;
     Header.FunctionId = Function.Id;
     FBitWriter Writer(MaxNetPacketBytes);
-    ENetMessageType Type = ENetMessageType::RemoteCall;
-    SerializeMessageType(Writer, Type);
     Header.Serialize(Writer);
     Function.WriteArguments(Arguments, Writer);
-    Writer.Align();
-    if (!Writer.IsOk())
+    const FNetBits Call = FNetBits::FromWriter(Writer);
+    if (!Writer.IsOk() || Call.NumBits > FNetCallChannel::MaxBitsPerPacket)
     {
         UE_LOG(LogNet, Warning, "The remote call %s does not fit in a packet; it is dropped", *Function.FullName);
         return;
     }
-    const ENetSendChannel Channel =
-        Function.Reliability == ERemoteCallReliability::Reliable ? ENetSendChannel::Reliable : ENetSendChannel::Unreliable;
+    const bool bReliable = Function.Reliability == ERemoteCallReliability::Reliable;
     if (!bServer)
     {
-        Send(0, Channel, Writer);
+        if (!ServerCalls.Queue(Call, bReliable))
+        {
+            ClientClose("the server stopped acknowledging reliable remote calls");
+        }
         return;
     }
+    TArray<UNetConnection*> Overflowing;
     for (const TObjectPtr<UNetConnection>& Connection : Connections)
     {
         if (Connection.Get() == nullptr || Connection->State != UNetConnection::EState::Open)
@@ -97,27 +98,36 @@ void UNetDriver::SendRemoteCall(UObject& Object, const FRemoteFunction& Function
         const APlayerController* Viewer = Connection->PlayerController.Get();
         const bool bToThis = Function.Kind == ERemoteCallKind::Client ? IsOwnedByConnection(*Actor, Viewer)
                                                                        : IsNetRelevantFor(*Actor, Viewer);
-        if (bToThis)
+        if (bToThis && !Connection->Calls.Queue(Call, bReliable))
         {
-            Send(Connection->Peer, Channel, Writer);
+            Overflowing.Add(Connection.Get());
         }
+    }
+    for (UNetConnection* Connection : Overflowing)
+    {
+        CloseConnection(*Connection, "it stopped acknowledging reliable remote calls");
     }
 }
 
-void UNetDriver::ReadRemoteCall(UNetConnection* Connection, FBitReader& Reader)
+void UNetDriver::RunRemoteCalls(UNetConnection* Connection, FNetCallChannel& Channel, const FNetReceivedCalls& Calls)
 {
-    FNetRemoteCallHeader Header;
-    if (!Header.Serialize(Reader))
+    std::vector<const FNetReceivedCall*> ToRun;
+    Channel.Receive(Calls, ToRun);
+    for (const FNetReceivedCall* Call : ToRun)
     {
-        CountRejected(Connection, "the remote call's header does not read");
-        return;
+        // A call may close the connection (too many refusals) or end the driver.
+        if (Transport == nullptr || (Connection != nullptr && Connection->State == UNetConnection::EState::Closed))
+        {
+            return;
+        }
+        RunRemoteCall(Connection, *Call);
     }
-    const FRemoteFunction* Function = FRemoteFunctionRegistry::Get().FindById(Header.FunctionId);
-    if (Function == nullptr)
-    {
-        CountRejected(Connection, "the remote call names no function");
-        return;
-    }
+}
+
+void UNetDriver::RunRemoteCall(UNetConnection* Connection, const FNetReceivedCall& Call)
+{
+    const FNetRemoteCallHeader& Header = Call.Header;
+    const FRemoteFunction* Function = Call.Function;
     // A server runs only server calls that clients send; a client runs only client calls and multicasts.
     const bool bKindAllowed = bServer ? Function->Kind == ERemoteCallKind::Server
                                       : Function->Kind != ERemoteCallKind::Server;
@@ -149,15 +159,10 @@ void UNetDriver::ReadRemoteCall(UNetConnection* Connection, FBitReader& Reader)
                                      *Actor->GetName()));
         return;
     }
-    switch (Function->ReadAndInvoke(*Target, Reader))
+    // The arguments read when the packet was checked, so the call runs or its validation refuses it.
+    FBitReader Arguments = Call.Arguments;
+    if (Function->ReadAndInvoke(*Target, Arguments) == ERemoteCallReceipt::Refused)
     {
-    case ERemoteCallReceipt::Ran:
-        break;
-    case ERemoteCallReceipt::Refused:
         CountRefused(Connection, FString::Printf("%s failed validation", *Function->FullName));
-        break;
-    case ERemoteCallReceipt::Malformed:
-        CountRejected(Connection, "the remote call's arguments do not read");
-        break;
     }
 }

@@ -67,9 +67,6 @@ void UNetDriver::ServerReceived(UNetConnection& Connection, const FNetTransportE
     case ENetMessageType::ClientUpdate:
         ServerReadUpdate(Connection, Reader);
         break;
-    case ENetMessageType::RemoteCall:
-        ReadRemoteCall(&Connection, Reader);
-        break;
     default:
         CountRejected(&Connection, "a message a client does not send");
         break;
@@ -141,13 +138,21 @@ void UNetDriver::ServerReadHello(UNetConnection& Connection, FBitReader& Reader)
 void UNetDriver::ServerReadUpdate(UNetConnection& Connection, FBitReader& Reader)
 {
     FNetClientUpdateMessage Ack;
-    if (!Ack.Serialize(Reader) || !Reader.Align() || !Reader.IsAtEnd())
+    FNetReceivedCalls Calls;
+    FString CallsError;
+    if (!Ack.Serialize(Reader))
     {
         CountRejected(&Connection, "the client update does not read");
         return;
     }
+    if (!FNetCallChannel::Read(Reader, Calls, CallsError) || !Reader.Align() || !Reader.IsAtEnd())
+    {
+        CountRejected(&Connection, CallsError.IsEmpty() ? "the client update is followed by more bytes" : *CallsError);
+        return;
+    }
     if (Ack.PacketSequence <= Connection.LastAckPacketSequence)
     {
+        // Late or repeated: what it carried came again since, or will.
         return;
     }
     Statistics.PacketsLost += Ack.PacketSequence - Connection.LastAckPacketSequence - 1;
@@ -188,6 +193,8 @@ void UNetDriver::ServerReadUpdate(UNetConnection& Connection, FBitReader& Reader
             }
         }
     }
+    // After the moves: a shot fired after a step is judged where that step left the shooter.
+    RunRemoteCalls(&Connection, Connection.Calls, Calls);
 }
 
 void UNetDriver::ServerReplayMoves(UNetConnection& Connection, const FNetClientUpdateMessage& Update)
@@ -364,7 +371,10 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     State.Sequence = Connection.NextSequence;
     FBitWriter Entries(MaxNetPacketBytes);
     int32 NumEntries = 0;
-    // Room for the message type and the largest header (one with a correction).
+    // The calls go first (they are small, and reliable ones wait for room); the entries get the room left beside
+    // the message type and the largest header (one with a correction).
+    FBitWriter Calls(MaxNetPacketBytes);
+    Connection.Calls.Write(Calls);
     FNetSnapshotHeader LargestHeader;
     LargestHeader.bHasMoveResponse = true;
     LargestHeader.MoveResponse.bCorrection = true;
@@ -372,7 +382,7 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     ENetMessageType SnapshotType = ENetMessageType::Snapshot;
     SerializeMessageType(HeaderBits, SnapshotType);
     LargestHeader.Serialize(HeaderBits);
-    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits.GetNumBits();
+    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits.GetNumBits() - Calls.GetNumBits();
     std::set<uint32> Relevant;
     for (TActorIterator<AActor> It(Current); It; ++It)
     {
@@ -458,6 +468,7 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     SerializeMessageType(Writer, Type);
     Header.Serialize(Writer);
     FNetBits::FromWriter(Entries).WriteTo(Writer);
+    FNetBits::FromWriter(Calls).WriteTo(Writer);
     Writer.Align();
     if (!Writer.IsOk())
     {

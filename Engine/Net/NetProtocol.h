@@ -7,14 +7,16 @@
 #include "Core/Vector.h"
 #include "World/NetSerialization.h"
 
+#include <algorithm>
 #include <cmath>
 
-// Every packet starts with its message type; what follows is that message. A packet that does not read whole,
-// or holds more than its message, is rejected.
+// Every packet starts with its message type; what follows is that message, and after a snapshot or a client
+// update the remote calls that travel with it (Net/NetCallChannel.h). A packet that does not read whole, or holds
+// more than that, is rejected.
 namespace NetProtocol
 {
 // Raised whenever the wire format changes; a client of another version is refused.
-inline constexpr uint32 Version = 2;
+inline constexpr uint32 Version = 3;
 // Network ids of actors: 0 is no actor.
 inline constexpr uint32 MaxNetId = (1u << 20) - 1;
 // Snapshot sequence numbers: 0 is none; they wrap long after any session ends.
@@ -30,7 +32,6 @@ enum class ENetMessageType : uint8
     Refusal,
     Snapshot,
     ClientUpdate,
-    RemoteCall,
     Count
 };
 
@@ -140,10 +141,12 @@ struct FNetMove
     double FacingYaw = 0.0;
 
     static constexpr int32 MaxAccelerationAxis = 8191;
+    static constexpr int32 AngleBits = 16;
 
-    // The first move of an update carries its time stamp; each later one follows the one before it, so its time
-    // stamp is that one's plus its own duration, summed in floats as the client's move clock sums them. The facing
-    // is sent only where it is not the control rotation's yaw.
+    // The first move of an update carries its time stamp and all it holds. Each later one follows the one before
+    // it: its time stamp is that one's plus its own duration, summed in floats as the client's move clock sums
+    // them, and each of its duration, acceleration, wishes and rotations is one bit where it is the one before's
+    // (as the wire has them). The facing is sent only where it is not the control rotation's yaw.
     template <typename Stream>
     bool Serialize(Stream& S, const FNetMove* Previous)
     {
@@ -152,13 +155,38 @@ struct FNetMove
         double Pitch = std::remainder(ControlRotation.Pitch, 360.0);
         double Yaw = std::remainder(ControlRotation.Yaw, 360.0);
         double Facing = std::remainder(FacingYaw, 360.0);
-        bool bFacingIsYaw = Facing == Yaw;
-        if ((Previous == nullptr && !SerializeFloat(S, TimeStamp)) || !SerializeFloat(S, DeltaTime) ||
-            !SerializeRangedInt(S, AccelX, -MaxAccelerationAxis, MaxAccelerationAxis) ||
-            !SerializeRangedInt(S, AccelY, -MaxAccelerationAxis, MaxAccelerationAxis) ||
-            !SerializeRangedInt(S, CompressedFlags, 0, 255) || !SerializeQuantizedDouble(S, Pitch, -180.0, 180.0, 16) ||
-            !SerializeQuantizedDouble(S, Yaw, -180.0, 180.0, 16) || !SerializeBool(S, bFacingIsYaw) ||
-            (!bFacingIsYaw && !SerializeQuantizedDouble(S, Facing, -180.0, 180.0, 16)))
+        bool bFacingIsYaw = AngleStep(Facing) == AngleStep(Yaw);
+        bool bSameDuration = false;
+        bool bSameAcceleration = false;
+        bool bSameFlags = false;
+        bool bSameRotation = false;
+        if constexpr (Stream::bIsWriting)
+        {
+            if (Previous != nullptr)
+            {
+                bSameDuration = DeltaTime == Previous->DeltaTime;
+                bSameAcceleration = AccelX == static_cast<int32>(Previous->Acceleration.X) &&
+                                    AccelY == static_cast<int32>(Previous->Acceleration.Y);
+                bSameFlags = CompressedFlags == Previous->CompressedFlags;
+                bSameRotation = AngleStep(Pitch) == AngleStep(Previous->ControlRotation.Pitch) &&
+                                AngleStep(Yaw) == AngleStep(Previous->ControlRotation.Yaw) &&
+                                AngleStep(Facing) == AngleStep(Previous->FacingYaw);
+            }
+        }
+        if (Previous == nullptr ? !SerializeFloat(S, TimeStamp)
+                                : !(SerializeBool(S, bSameDuration) && SerializeBool(S, bSameAcceleration) &&
+                                    SerializeBool(S, bSameFlags) && SerializeBool(S, bSameRotation)))
+        {
+            return false;
+        }
+        if ((!bSameDuration && !SerializeFloat(S, DeltaTime)) ||
+            (!bSameAcceleration && !(SerializeRangedInt(S, AccelX, -MaxAccelerationAxis, MaxAccelerationAxis) &&
+                                     SerializeRangedInt(S, AccelY, -MaxAccelerationAxis, MaxAccelerationAxis))) ||
+            (!bSameFlags && !SerializeRangedInt(S, CompressedFlags, 0, 255)) ||
+            (!bSameRotation && !(SerializeQuantizedDouble(S, Pitch, -180.0, 180.0, AngleBits) &&
+                                 SerializeQuantizedDouble(S, Yaw, -180.0, 180.0, AngleBits) &&
+                                 SerializeBool(S, bFacingIsYaw) &&
+                                 (bFacingIsYaw || SerializeQuantizedDouble(S, Facing, -180.0, 180.0, AngleBits)))))
         {
             return false;
         }
@@ -166,22 +194,31 @@ struct FNetMove
         {
             if (Previous != nullptr)
             {
+                DeltaTime = bSameDuration ? Previous->DeltaTime : DeltaTime;
                 TimeStamp = Previous->TimeStamp + DeltaTime;
             }
             if (TimeStamp < 0.0f || DeltaTime < 0.0f || !std::isfinite(TimeStamp))
             {
                 return S.Fail();
             }
-            Acceleration = FVector(AccelX, AccelY, 0.0);
-            ControlRotation = FRotator(Pitch, Yaw, 0.0);
-            FacingYaw = bFacingIsYaw ? Yaw : Facing;
+            Acceleration = bSameAcceleration ? Previous->Acceleration : FVector(AccelX, AccelY, 0.0);
+            CompressedFlags = bSameFlags ? Previous->CompressedFlags : CompressedFlags;
+            ControlRotation = bSameRotation ? Previous->ControlRotation : FRotator(Pitch, Yaw, 0.0);
+            FacingYaw = bSameRotation ? Previous->FacingYaw : bFacingIsYaw ? Yaw : Facing;
         }
         return true;
     }
+
+    // The step an angle in degrees is sent as.
+    static uint32 AngleStep(double Degrees)
+    {
+        const double Wrapped = std::isfinite(Degrees) ? std::clamp(std::remainder(Degrees, 360.0), -180.0, 180.0) : 0.0;
+        return static_cast<uint32>(std::lround((Wrapped + 180.0) / 360.0 * ((1u << AngleBits) - 1u)));
+    }
 };
 
-// Client to server, at most at the update rate: the newest snapshot it has, its clock for the round trip, and
-// its character's new moves with the last two unacknowledged ones repeated, the newest with where it ended.
+// Client to server, at most at the client update rate: the newest snapshot it has, its clock for the round trip,
+// and its character's new moves with those of the update before repeated, the newest with where it ended.
 struct FNetClientUpdateMessage
 {
     uint32 PacketSequence = 0;
@@ -191,7 +228,7 @@ struct FNetClientUpdateMessage
     bool bHasEndLocation = false;
     FVector EndLocation = FVector::ZeroVector;
 
-    static constexpr int32 MaxMoves = 8;
+    static constexpr int32 MaxMoves = 16;
 
     template <typename Stream>
     bool Serialize(Stream& S)
@@ -245,7 +282,7 @@ struct FNetMoveResponse
 };
 
 // Either way: a call of the function FunctionId on an actor (ComponentIndex -1) or on one of its replicated
-// components; the arguments, in the function's own wire form, end the packet.
+// components; the arguments, in the function's own wire form, follow it.
 struct FNetRemoteCallHeader
 {
     uint32 ActorNetId = 0;

@@ -49,7 +49,8 @@ Message Decode(const FNetBits& Bits)
 }
 
 FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, UWorld& World,
-                                                            FNetSnapshotHeader& OutHeader)
+                                                            FNetSnapshotHeader& OutHeader,
+                                                            const std::function<bool(FBitReader&)>& ReadRest)
 {
     if (!OutHeader.Serialize(Reader) || OutHeader.Sequence == 0)
     {
@@ -79,7 +80,7 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
     {
         bRead = ReadEntry(Reader, World, State, Spawned);
     }
-    bRead = bRead && Reader.Align() && Reader.IsAtEnd();
+    bRead = bRead && ReadRest(Reader) && Reader.Align() && Reader.IsAtEnd();
     if (!bRead)
     {
         for (AActor* Actor : Spawned)

@@ -5,6 +5,7 @@
 #include "Net/NetProxyInterpolation.h"
 
 #include <deque>
+#include <functional>
 #include <set>
 
 class AActor;
@@ -31,8 +32,10 @@ public:
 
     explicit FNetSnapshotReceiver(FNetActorRegistry& InRegistry) : Registry(InRegistry) {}
 
-    // Reads a snapshot (what follows its message type) and, when it reads, makes World show it.
-    EResult Receive(FBitReader& Reader, UWorld& World, FNetSnapshotHeader& OutHeader);
+    // Reads a snapshot (what follows its message type) and what ReadRest reads after it to the packet's end, and,
+    // when all of it reads, makes World show the snapshot.
+    EResult Receive(FBitReader& Reader, UWorld& World, FNetSnapshotHeader& OutHeader,
+                    const std::function<bool(FBitReader&)>& ReadRest);
     uint32 GetLatestSequence() const { return Received.empty() ? 0 : Received.back().Sequence; }
     // Other machines' pawns, placed each frame from the snapshots' places rather than at each snapshot.
     FNetProxyInterpolator& GetProxyInterpolator() { return Proxies; }

@@ -75,9 +75,12 @@ struct FRemoteFunction
     // The wire form of Arguments.
     bool (*WriteArguments)(const void* Arguments, FBitWriter& Writer) = nullptr;
     int32 (*MeasureArguments)(const void* Arguments) = nullptr;
-    // Reads the arguments from the wire and, when they all read and nothing follows them, runs the call on Object
-    // (as Invoke); nothing runs when they do not read.
+    // Reads the arguments from the wire and, when they all read, runs the call on Object (as Invoke); nothing runs
+    // when they do not read. What follows them is the caller's to check.
     ERemoteCallReceipt (*ReadAndInvoke)(UObject& Object, FBitReader& Reader) = nullptr;
+    // Reads the arguments past, running nothing: whether they read. A packet of calls is checked whole with it
+    // before any of them runs.
+    bool (*SkipArguments)(FBitReader& Reader) = nullptr;
 };
 
 class FRemoteFunctionRegistry
@@ -196,11 +199,17 @@ struct TRemoteFunctionRegistration
     static ERemoteCallReceipt ReadAndInvoke(UObject& Object, FBitReader& Reader)
     {
         FArguments Values{};
-        if (!SerializeArguments(Reader, Values) || !Reader.Align() || !Reader.IsAtEnd())
+        if (!SerializeArguments(Reader, Values))
         {
             return ERemoteCallReceipt::Malformed;
         }
         return Invoke(Object, &Values) ? ERemoteCallReceipt::Ran : ERemoteCallReceipt::Refused;
+    }
+
+    static bool SkipArguments(FBitReader& Reader)
+    {
+        FArguments Values{};
+        return SerializeArguments(Reader, Values);
     }
 
     static FRemoteFunction Describe()
@@ -217,6 +226,7 @@ struct TRemoteFunctionRegistration
         Described.WriteArguments = &WriteArguments;
         Described.MeasureArguments = &MeasureArguments;
         Described.ReadAndInvoke = &ReadAndInvoke;
+        Described.SkipArguments = &SkipArguments;
         return Described;
     }
 

@@ -19,11 +19,26 @@ struct FCallPacket
     int32 TrailingBytes = 0;
 };
 
+// A client update without moves that carries the call as its one unreliable call. Each is numbered after the one
+// built before it and far ahead of the client's own updates, so that the server reads every one as new.
 TArray<uint8> BuildCall(const FCallPacket& Call)
 {
+    static uint32 NextPacketSequence = 1u << 20;
+    const uint32 PacketSequence = NextPacketSequence++;
     FBitWriter Writer;
-    ENetMessageType Type = ENetMessageType::RemoteCall;
+    ENetMessageType Type = ENetMessageType::ClientUpdate;
     SerializeMessageType(Writer, Type);
+    FNetClientUpdateMessage Update;
+    Update.PacketSequence = PacketSequence;
+    Update.Serialize(Writer);
+    bool bAck = false;
+    bool bCalls = true;
+    int32 NumReliable = 0;
+    int32 NumUnreliable = 1;
+    SerializeBool(Writer, bAck);
+    SerializeBool(Writer, bCalls);
+    SerializeRangedInt(Writer, NumReliable, 0, FNetCallChannel::MaxCallsPerPacket);
+    SerializeRangedInt(Writer, NumUnreliable, 0, FNetCallChannel::MaxCallsPerPacket);
     FNetRemoteCallHeader Header{Call.ActorNetId, Call.ComponentIndex, Call.FunctionId};
     Header.Serialize(Writer);
     for (uint32 Word : Call.Words)

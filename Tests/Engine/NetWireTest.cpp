@@ -244,7 +244,8 @@ TEST(NetWire, GoldenSnapshotBytes)
                                       "c0b404007cf3ff5fe60000ff7f0100032f01000002");
 }
 
-// The bytes of one client update carrying two moves (a sprint to the left, then a walk), pinned.
+// The bytes of one client update carrying two moves (a sprint to the left, then a walk with the same duration
+// and rotation), pinned.
 TEST(NetWire, GoldenMoveBytes)
 {
     FNetClientUpdateMessage Update;
@@ -271,8 +272,8 @@ TEST(NetWire, GoldenMoveBytes)
     ASSERT_TRUE(Update.Serialize(Writer));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "640000001200000000003020010000004a4444e4f9fffe2f88713c00a08988883ca7e56909308e0700"
-                                      "3400004a10008068703313ae10");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "64000000120000000000302001000000948888c8f3fffd5f10e3780040f3b43c2d010200a00401"
+                                      "0088063733e10a01");
 
     FNetClientUpdateMessage Read;
     const TArray<uint8> Bytes = Writer.GetBytes();

@@ -1,0 +1,69 @@
+// The remote calls between two ends of a connection, carried at the end of the packets they send anyway.
+#pragma once
+
+#include "Core/BitStream.h"
+#include "Core/String.h"
+#include "Net/NetBits.h"
+#include "Net/NetProtocol.h"
+#include "Net/NetTransport.h"
+
+#include <deque>
+#include <vector>
+
+struct FRemoteFunction;
+
+// One call as a packet brought it: its header, its function, and where its arguments start (they read).
+struct FNetReceivedCall
+{
+    FNetRemoteCallHeader Header;
+    const FRemoteFunction* Function = nullptr;
+    FBitReader Arguments{nullptr, 0};
+};
+
+// The calls of one packet, read whole before any of them runs.
+struct FNetReceivedCalls
+{
+    bool bHasAck = false;
+    uint32 Ack = 0;
+    uint32 FirstReliableSequence = 0;
+    std::vector<FNetReceivedCall> Reliable;
+    std::vector<FNetReceivedCall> Unreliable;
+};
+
+// Reliable calls are numbered and repeated in every packet until the other end acknowledges them, and run there
+// once each and in order; unreliable calls go in the next packet only. On the wire, after the packet's message:
+// the acknowledgement of the other end's reliable calls (when they came since the last packet), then the reliable
+// calls waiting (from the first one's number) and the unreliable ones, each a call header and its arguments.
+class FNetCallChannel
+{
+public:
+    static constexpr int32 MaxCallsPerPacket = 63;
+    // Reliable calls waiting for their acknowledgement; more means the other end stopped answering.
+    static constexpr int32 MaxWaitingReliable = 256;
+    // What the calls may take of one packet; a larger call is never queued.
+    static constexpr int32 MaxBitsPerPacket = (MaxNetPacketBytes / 2) * 8;
+    // Unreliable calls that found no room wait at most this many packets' worth; older ones are dropped.
+    static constexpr int32 MaxWaitingUnreliable = 256;
+
+    // Queues Call (its header and arguments). False, queueing nothing, when it is larger than a packet's share or
+    // when too many reliable calls already wait.
+    bool Queue(const FNetBits& Call, bool bReliable);
+    // Whether a packet should go soon: calls wait or an acknowledgement is due.
+    bool HasSomethingToSend() const { return !Reliable.empty() || !Unreliable.empty() || bAckDue; }
+    // Writes the acknowledgement due and as many waiting calls as fit; the unreliable calls written leave the queue.
+    void Write(FBitWriter& Writer);
+    // Reads what Write wrote into OutCalls, checking each call's arguments read; runs nothing. False, with
+    // OutError, when it does not read.
+    static bool Read(FBitReader& Reader, FNetReceivedCalls& OutCalls, FString& OutError);
+    // Takes a packet that read whole (and was not stale): its acknowledgement, and the calls to run now, in order:
+    // its reliable calls not run yet, then its unreliable ones.
+    void Receive(const FNetReceivedCalls& Calls, std::vector<const FNetReceivedCall*>& OutToRun);
+
+private:
+    std::deque<FNetBits> Reliable;
+    uint32 FirstReliableSequence = 1;
+    std::deque<FNetBits> Unreliable;
+    // The other end's reliable calls run here: the last one's number, and whether it waits to hear so.
+    uint32 LastReliableRun = 0;
+    bool bAckDue = false;
+};
