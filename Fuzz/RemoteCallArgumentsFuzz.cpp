@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FNetRemoteCallHeader Header;
     Header.ActorNetId = Session.Server->GetActorRegistry().Find(Character);
     Header.ComponentIndex = Target.ComponentIndex;
-    Header.FunctionId = Target.Function->Id;
+    Header.FunctionIndex = FRemoteFunctionRegistry::Get().GetIndex(*Target.Function);
     Header.Serialize(Writer);
     for (size_t Index = 1; Index < Size && Writer.IsOk(); ++Index)
     {

@@ -34,15 +34,21 @@ private:
     float CurrentValue = 0.0f;
 };
 
-// An attribute travels as its base and current values, both finite.
+// An attribute travels as its base and current values, both finite; the current one once where they are equal.
 template <typename Stream>
 bool NetSerialize(Stream& S, FGameplayAttributeData& Value)
 {
     float Base = Value.GetBaseValue();
     float Current = Value.GetCurrentValue();
-    if (!SerializeFloat(S, Base) || !SerializeFloat(S, Current))
+    bool bCurrentIsBase = Current == Base;
+    if (!SerializeFloat(S, Base) || !SerializeBool(S, bCurrentIsBase) ||
+        (!bCurrentIsBase && !SerializeFloat(S, Current)))
     {
         return false;
+    }
+    if (bCurrentIsBase)
+    {
+        Current = Base;
     }
     if constexpr (Stream::bIsReading)
     {

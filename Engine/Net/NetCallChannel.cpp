@@ -39,7 +39,7 @@ bool ReadCalls(FBitReader& Reader, int32 Count, std::vector<FNetReceivedCall>& O
             OutError = "a remote call's header does not read";
             return false;
         }
-        Call.Function = FRemoteFunctionRegistry::Get().FindById(Call.Header.FunctionId);
+        Call.Function = FRemoteFunctionRegistry::Get().FindByIndex(Call.Header.FunctionIndex);
         if (Call.Function == nullptr)
         {
             OutError = "a remote call names no function";

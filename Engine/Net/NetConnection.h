@@ -45,8 +45,7 @@ public:
     uint32 NextSequence = 1;
     uint32 LastAckPacketSequence = 0;
 
-    // The newest client time received, and the driver's time it arrived: echoed in the next snapshot.
-    double LastClientTimeSeconds = 0.0;
+    // When the newest client update (LastAckPacketSequence) arrived: every snapshot echoes it.
     double LastClientTimeReceivedSeconds = 0.0;
     // The round trip, smoothed; negative until measured.
     double SmoothedRoundTripSeconds = -1.0;

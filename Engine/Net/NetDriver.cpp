@@ -39,6 +39,7 @@ FString FNetStatistics::ToString() const
 
 UNetDriver::UNetDriver()
 {
+    UpdateSentSeconds.fill(-1.0);
     UpdateRate = std::clamp(CVarNetUpdateRate.GetValueOnGameThread(), 1, NetProtocol::MaxUpdateRate);
     ClientUpdateRate = std::clamp(CVarNetClientUpdateRate.GetValueOnGameThread(), 1, NetProtocol::MaxUpdateRate);
     MaxClients = std::clamp(CVarNetMaxClients.GetValueOnGameThread(), 1, NetProtocol::MaxConnectionId);

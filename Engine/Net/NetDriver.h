@@ -4,6 +4,7 @@
 #include "Core/Delegate.h"
 #include "Net/NetCallChannel.h"
 #include "Net/NetActorRegistry.h"
+#include "Net/NetActorState.h"
 #include "Net/NetProtocol.h"
 #include "Net/NetStatistics.h"
 #include "Net/NetTransport.h"
@@ -12,6 +13,7 @@
 #include "World/NetTypes.h"
 #include "World/RemoteCall.h"
 
+#include <array>
 #include <memory>
 
 class FNetSnapshotReceiver;
@@ -157,6 +159,9 @@ private:
     // When the newest snapshot arrived.
     double LastSnapshotSeconds = 0.0;
     uint32 NextAckSequence = 1;
+    // When each of the last updates was sent, by the low bits of its number that a snapshot echoes; negative for
+    // none.
+    std::array<double, 1u << FNetSnapshotHeader::EchoSequenceBits> UpdateSentSeconds;
     bool bSnapshotSinceAck = false;
     double LastUpdateSeconds = -1.0;
     float LastSentMoveTimeStamp = 0.0f;

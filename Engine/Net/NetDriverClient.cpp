@@ -144,10 +144,10 @@ void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
         ClientApplyMoveResponse(Header.MoveResponse);
     }
 
-    if (Header.EchoClientTimeSeconds > 0.0)
+    const double EchoSentSeconds = UpdateSentSeconds[Header.EchoPacketSequence % UpdateSentSeconds.size()];
+    if (Header.bHasEcho && EchoSentSeconds >= 0.0)
     {
-        const double RoundTrip =
-            std::max(0.0, NowSeconds - Header.EchoClientTimeSeconds - std::max(0.0f, Header.EchoHeldSeconds));
+        const double RoundTrip = std::max(0.0, NowSeconds - EchoSentSeconds - Header.EchoHeldSeconds);
         ClientRoundTripSeconds = ClientRoundTripSeconds < 0.0
                                      ? RoundTrip
                                      : ClientRoundTripSeconds + (RoundTrip - ClientRoundTripSeconds) * RoundTripSmoothing;
@@ -195,7 +195,7 @@ void UNetDriver::ClientSendUpdate()
     Update.PacketSequence = NextAckSequence;
     NextAckSequence = NextAckSequence % NetProtocol::MaxSequence + 1;
     Update.AckedSnapshot = Receiver->GetLatestSequence();
-    Update.ClientTimeSeconds = static_cast<float>(NowSeconds);
+    UpdateSentSeconds[Update.PacketSequence % UpdateSentSeconds.size()] = NowSeconds;
     if (bNewMoves)
     {
         // The new moves and those of the last update, which the server may have missed; the newest at most.

@@ -69,7 +69,7 @@ void UNetDriver::SendRemoteCall(UObject& Object, const FRemoteFunction& Function
     FNetRemoteCallHeader Header;
     Header.ActorNetId = NetId;
     Header.ComponentIndex = ComponentIndex;
-    Header.FunctionId = Function.Id;
+    Header.FunctionIndex = FRemoteFunctionRegistry::Get().GetIndex(Function);
     FBitWriter Writer(MaxNetPacketBytes);
     Header.Serialize(Writer);
     Function.WriteArguments(Arguments, Writer);

@@ -88,6 +88,11 @@ void UNetDriver::ServerReadHello(UNetConnection& Connection, FBitReader& Reader)
                                NetProtocol::Version));
         return;
     }
+    if (Hello.RemoteCallTable != FRemoteFunctionRegistry::Get().GetTableDigest())
+    {
+        Refuse(Connection, ENetRefusalReason::WrongVersion, "the client's remote calls are not the server's");
+        return;
+    }
     if (GetNumClientConnections() >= MaxClients)
     {
         Refuse(Connection, ENetRefusalReason::ServerFull, FString::Printf("%d players are on", MaxClients));
@@ -158,7 +163,6 @@ void UNetDriver::ServerReadUpdate(UNetConnection& Connection, FBitReader& Reader
     Statistics.PacketsLost += Ack.PacketSequence - Connection.LastAckPacketSequence - 1;
     Connection.LastAckPacketSequence = Ack.PacketSequence;
     ServerReplayMoves(Connection, Ack);
-    Connection.LastClientTimeSeconds = Ack.ClientTimeSeconds;
     Connection.LastClientTimeReceivedSeconds = NowSeconds;
 
     // Only a snapshot this connection was sent, and newer than the one acknowledged, moves the baseline.
@@ -458,7 +462,8 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     Header.Sequence = State.Sequence;
     Header.Baseline = Baseline != nullptr ? Baseline->Sequence : 0;
     Header.ServerTimeSeconds = Current->GetTimeSeconds();
-    Header.EchoClientTimeSeconds = static_cast<float>(Connection.LastClientTimeSeconds);
+    Header.bHasEcho = Connection.LastAckPacketSequence != 0;
+    Header.EchoPacketSequence = Connection.LastAckPacketSequence;
     Header.bHasMoveResponse = Connection.bHasMoveResponse;
     Header.MoveResponse = Connection.MoveResponse;
     Header.EchoHeldSeconds = static_cast<float>(NowSeconds - Connection.LastClientTimeReceivedSeconds);

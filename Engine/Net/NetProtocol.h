@@ -6,6 +6,7 @@
 #include "Core/String.h"
 #include "Core/Vector.h"
 #include "World/NetSerialization.h"
+#include "World/RemoteCall.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,10 +53,11 @@ bool SerializeMessageType(Stream& S, ENetMessageType& Type)
     return SerializeRangedInt(S, reinterpret_cast<uint8&>(Type), 0, static_cast<int64>(ENetMessageType::Count) - 1);
 }
 
+// Ids are handed out from 1, so most are small.
 template <typename Stream>
 bool SerializeNetId(Stream& S, uint32& NetId)
 {
-    return SerializeRangedInt(S, NetId, 0, NetProtocol::MaxNetId);
+    return SerializeCompactUnsigned(S, NetId, NetProtocol::MaxNetId);
 }
 
 template <typename Stream>
@@ -83,17 +85,20 @@ bool SerializeVectorFloats(Stream& S, FVector& Value)
     return true;
 }
 
-// Client to server, first: who it is and what it speaks.
+// Client to server, first: who it is and what it speaks (the protocol, and the remote functions it names by
+// their places in the table whose digest it sends).
 struct FNetHelloMessage
 {
     uint32 ProtocolVersion = NetProtocol::Version;
+    uint32 RemoteCallTable = FRemoteFunctionRegistry::Get().GetTableDigest();
     // The player's URL options ("Name=Ann"), handed to the game mode's PreLogin and Login.
     FString Options;
 
     template <typename Stream>
     bool Serialize(Stream& S)
     {
-        return S.SerializeBits(ProtocolVersion, 32) && SerializeString(S, Options);
+        return S.SerializeBits(ProtocolVersion, 32) && S.SerializeBits(RemoteCallTable, 32) &&
+               SerializeString(S, Options);
     }
 };
 
@@ -217,13 +222,13 @@ struct FNetMove
     }
 };
 
-// Client to server, at most at the client update rate: the newest snapshot it has, its clock for the round trip,
-// and its character's new moves with those of the update before repeated, the newest with where it ended.
+// Client to server, at most at the client update rate: its number (which the server's next snapshot echoes for
+// the round trip), the newest snapshot it has, and its character's new moves with those of the update before
+// repeated, the newest with where it ended.
 struct FNetClientUpdateMessage
 {
     uint32 PacketSequence = 0;
     uint32 AckedSnapshot = 0;
-    float ClientTimeSeconds = 0.0f;
     TArray<FNetMove> Moves;
     bool bHasEndLocation = false;
     FVector EndLocation = FVector::ZeroVector;
@@ -235,7 +240,7 @@ struct FNetClientUpdateMessage
     {
         int32 NumMoves = Moves.Num();
         if (!SerializeSequence(S, PacketSequence) || !SerializeSequence(S, AckedSnapshot) ||
-            !SerializeFloat(S, ClientTimeSeconds) || !SerializeRangedInt(S, NumMoves, 0, MaxMoves))
+            !SerializeRangedInt(S, NumMoves, 0, MaxMoves))
         {
             return false;
         }
@@ -281,20 +286,28 @@ struct FNetMoveResponse
     }
 };
 
-// Either way: a call of the function FunctionId on an actor (ComponentIndex -1) or on one of its replicated
-// components; the arguments, in the function's own wire form, follow it.
+// Either way: a call of a function (by its place among the remote functions, which both ends agreed on in the
+// handshake) on an actor (ComponentIndex -1) or on one of its replicated components; the arguments, in the
+// function's own wire form, follow it.
 struct FNetRemoteCallHeader
 {
     uint32 ActorNetId = 0;
     int32 ComponentIndex = -1;
-    uint32 FunctionId = 0;
+    int32 FunctionIndex = 0;
 
     static constexpr int32 MaxComponentIndex = 63;
 
     template <typename Stream>
     bool Serialize(Stream& S)
     {
-        return SerializeNetId(S, ActorNetId) && SerializeRangedInt(S, ComponentIndex, -1, MaxComponentIndex) &&
-               S.SerializeBits(FunctionId, 32);
+        uint32 ComponentCode = static_cast<uint32>(std::clamp(ComponentIndex, -1, MaxComponentIndex) + 1);
+        const int32 NumFunctions = FRemoteFunctionRegistry::Get().Num();
+        if (!SerializeNetId(S, ActorNetId) || !SerializeCompactUnsigned(S, ComponentCode, MaxComponentIndex + 1) ||
+            NumFunctions == 0 || !SerializeRangedInt(S, FunctionIndex, 0, NumFunctions - 1))
+        {
+            return false;
+        }
+        ComponentIndex = static_cast<int32>(ComponentCode) - 1;
+        return true;
     }
 };

@@ -38,13 +38,29 @@ bool ReadFlaggedBits(FBitReader& Reader, bool& bPresent, FNetBits& OutBits)
     return true;
 }
 
-template <typename Message>
-Message Decode(const FNetBits& Bits)
+// A place that changed since Base: whole when Base is null (a new actor), else as the changes.
+bool ReadMovement(FBitReader& Reader, const FNetBits* Base, bool& bPresent, FNetBits& OutBits)
 {
-    Message Value;
-    FBitReader Reader = Bits.MakeReader();
-    Value.Serialize(Reader);
-    return Value;
+    if (Base == nullptr)
+    {
+        return ReadFlaggedBits<FNetActorMovement>(Reader, bPresent, OutBits);
+    }
+    if (!SerializeBool(Reader, bPresent))
+    {
+        return false;
+    }
+    if (!bPresent)
+    {
+        return true;
+    }
+    FNetActorMovement Value;
+    FBitWriter Canonical(MaxNetPacketBytes);
+    if (!Value.SerializeDelta(Reader, DecodeNetBits<FNetActorMovement>(*Base)) || !Value.Serialize(Canonical))
+    {
+        return false;
+    }
+    OutBits = FNetBits::FromWriter(Canonical);
+    return true;
 }
 }
 
@@ -132,8 +148,10 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
     }
     bool bLinks = false;
     bool bMovement = false;
+    const FNetBits BaseMovement = ActorState.Movement;
     if (!ReadFlaggedBits<FNetActorLinks>(Reader, bLinks, ActorState.Links) ||
-        !ReadFlaggedBits<FNetActorMovement>(Reader, bMovement, ActorState.Movement) ||
+        !ReadMovement(Reader, bNew || BaseMovement.IsEmpty() ? nullptr : &BaseMovement, bMovement,
+                      ActorState.Movement) ||
         (bNew && (!bLinks || !bMovement)))
     {
         return false;
@@ -146,8 +164,8 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
     }
     if (Actor == nullptr)
     {
-        Actor = SpawnReplicatedActor(World, ActorState.ClassName, Decode<FNetActorLinks>(ActorState.Links),
-                                     Decode<FNetActorMovement>(ActorState.Movement));
+        Actor = SpawnReplicatedActor(World, ActorState.ClassName, DecodeNetBits<FNetActorLinks>(ActorState.Links),
+                                     DecodeNetBits<FNetActorMovement>(ActorState.Movement));
         if (Actor == nullptr)
         {
             return false;
@@ -156,10 +174,20 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
         Spawned.Add(Actor);
     }
 
+    bool bAnyProperty = bNew;
+    if (!bNew && !SerializeBool(Reader, bAnyProperty))
+    {
+        return false;
+    }
+    if (!bAnyProperty)
+    {
+        State.Actors[NetId] = std::move(ActorState);
+        return true;
+    }
     TArray<FNetReplicatedObject> Objects;
     GatherReplicatedObjects(*Actor, Objects);
-    int32 NumObjects = 0;
-    if (!SerializeRangedInt(Reader, NumObjects, 0, MaxNetObjectsPerActor) || NumObjects != Objects.Num())
+    int32 NumObjects = ActorState.Properties.Num();
+    if ((bNew && !SerializeRangedInt(Reader, NumObjects, 0, MaxNetObjectsPerActor)) || NumObjects != Objects.Num())
     {
         return false;
     }
@@ -241,7 +269,7 @@ AActor* FNetSnapshotReceiver::SpawnReplicatedActor(UWorld& World, const FString&
 
 bool FNetSnapshotReceiver::ApplyLinks(AActor& Actor, const FNetBits& Bits)
 {
-    const FNetActorLinks Links = Decode<FNetActorLinks>(Bits);
+    const FNetActorLinks Links = DecodeNetBits<FNetActorLinks>(Bits);
     bool bResolved = true;
     auto Resolve = [this, &bResolved](uint32 NetId) -> AActor* {
         AActor* Found = NetId != 0 ? Registry.FindActor(NetId) : nullptr;
@@ -311,7 +339,7 @@ void FNetSnapshotReceiver::Apply(const FNetSnapshotState& State, double ServerTi
         if (Actor->GetLocalRole() == ROLE_SimulatedProxy && Cast<APawn>(Actor) != nullptr)
         {
             Done.Movement = ActorState.Movement;
-            const FNetActorMovement Movement = Decode<FNetActorMovement>(ActorState.Movement);
+            const FNetActorMovement Movement = DecodeNetBits<FNetActorMovement>(ActorState.Movement);
             Proxies.AddSample(NetId, ServerTimeSeconds, Movement.Location, Movement.Rotation);
         }
         else if (!(Done.Movement == ActorState.Movement))
@@ -321,7 +349,7 @@ void FNetSnapshotReceiver::Apply(const FNetSnapshotState& State, double ServerTi
             const bool bPredicted = Actor->GetLocalRole() == ROLE_AutonomousProxy && Cast<ACharacter>(Actor) != nullptr;
             if (!bPredicted)
             {
-                const FNetActorMovement Movement = Decode<FNetActorMovement>(ActorState.Movement);
+                const FNetActorMovement Movement = DecodeNetBits<FNetActorMovement>(ActorState.Movement);
                 Actor->SetActorLocationAndRotation(Movement.Location, Movement.Rotation, false, nullptr,
                                                    ETeleportType::TeleportPhysics);
             }

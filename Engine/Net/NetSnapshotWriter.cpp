@@ -154,19 +154,51 @@ bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Cur
         SerializeString(Writer, ClassName, MaxNetClassNameBytes);
     }
     // Links come before the place: a new actor's roles depend on them.
-    for (const auto& [Now, Before] : {std::pair(&Current.Links, bNew ? nullptr : &Baseline->Links),
-                                      std::pair(&Current.Movement, bNew ? nullptr : &Baseline->Movement)})
+    bool bSendLinks = Changed(Current.Links, bNew ? nullptr : &Baseline->Links);
+    SerializeBool(Writer, bSendLinks);
+    if (bSendLinks)
     {
-        bool bSend = Changed(*Now, Before);
-        SerializeBool(Writer, bSend);
-        if (bSend)
+        Current.Links.WriteTo(Writer);
+    }
+    // A new place whole; a changed one as its change from the baseline's, which the client has.
+    const bool bBaselinePlace = !bNew && !Baseline->Movement.IsEmpty();
+    bool bSendMovement = Changed(Current.Movement, bNew ? nullptr : &Baseline->Movement);
+    SerializeBool(Writer, bSendMovement);
+    if (bSendMovement && bBaselinePlace)
+    {
+        DecodeNetBits<FNetActorMovement>(Current.Movement)
+            .SerializeDelta(Writer, DecodeNetBits<FNetActorMovement>(Baseline->Movement));
+    }
+    else if (bSendMovement)
+    {
+        Current.Movement.WriteTo(Writer);
+    }
+    // Whether any property follows (a new actor's always do, after its number of objects); then per object
+    // whether anything of it follows, and per property whether its value follows.
+    bool bAnyProperty = bNew;
+    for (int32 ObjectIndex = 0; !bAnyProperty && ObjectIndex < Current.Properties.Num(); ++ObjectIndex)
+    {
+        for (int32 Index = 0; !bAnyProperty && Index < Current.Properties[ObjectIndex].Num(); ++Index)
         {
-            Now->WriteTo(Writer);
+            const TArray<FNetBits>& Before = Baseline->Properties[ObjectIndex];
+            bAnyProperty = Changed(Current.Properties[ObjectIndex][Index],
+                                   Before.IsValidIndex(Index) ? &Before[Index] : nullptr);
         }
     }
-    // Per object: whether anything of it follows, then per property whether its value follows.
+    if (!bNew)
+    {
+        SerializeBool(Writer, bAnyProperty);
+    }
+    if (!bAnyProperty)
+    {
+        return Writer.IsOk();
+    }
+    // A changed actor has as many objects as its baseline, which the client has.
     int32 NumObjects = Current.Properties.Num();
-    SerializeRangedInt(Writer, NumObjects, 0, MaxNetObjectsPerActor);
+    if (bNew)
+    {
+        SerializeRangedInt(Writer, NumObjects, 0, MaxNetObjectsPerActor);
+    }
     for (int32 ObjectIndex = 0; ObjectIndex < NumObjects; ++ObjectIndex)
     {
         const TArray<FNetBits>& Values = Current.Properties[ObjectIndex];

@@ -75,6 +75,71 @@ bool SerializeBool(Stream& S, bool& Value)
     return true;
 }
 
+// An integer in [0, Max] that is usually small: two bits choose how many of its low bits follow (a quarter, half,
+// three quarters or all of those Max needs). A reader refuses a value above Max, a writer clamps into it.
+template <typename Stream>
+bool SerializeCompactUnsigned(Stream& S, uint32& Value, uint32 Max)
+{
+    const int32 FullBits = NetSerialization::BitsForSpan(Max);
+    const int32 Widths[4] = {std::max(1, FullBits / 4), std::max(1, FullBits / 2), std::max(1, FullBits * 3 / 4),
+                             FullBits};
+    uint32 Class = 3;
+    uint32 Bits = 0;
+    if constexpr (Stream::bIsWriting)
+    {
+        Bits = std::min(Value, Max);
+        Class = 0;
+        while (Class < 3 && Widths[Class] < 32 && (Bits >> Widths[Class]) != 0)
+        {
+            ++Class;
+        }
+    }
+    if (!S.SerializeBits(Class, 2) || !S.SerializeBits(Bits, Widths[Class]))
+    {
+        return false;
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        if (Bits > Max)
+        {
+            return S.Fail();
+        }
+        Value = Bits;
+    }
+    return true;
+}
+
+// A signed integer that is usually near 0 (a change, a count): one bit for 0, else its sign folded into its
+// lowest bit and SerializeCompactUnsigned over the whole 32 bits.
+template <typename Stream>
+bool SerializeCompactSigned(Stream& S, int32& Value)
+{
+    bool bNonZero = Value != 0;
+    if (!SerializeBool(S, bNonZero))
+    {
+        return false;
+    }
+    if (!bNonZero)
+    {
+        Value = 0;
+        return true;
+    }
+    uint32 Folded = 0;
+    if constexpr (Stream::bIsWriting)
+    {
+        Folded = (static_cast<uint32>(Value) << 1) ^ static_cast<uint32>(Value >> 31);
+    }
+    if (!SerializeCompactUnsigned(S, Folded, 0xffffffffu))
+    {
+        return false;
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        Value = static_cast<int32>((Folded >> 1) ^ (0u - (Folded & 1u)));
+    }
+    return true;
+}
+
 // A float as its 32 bits; a reader refuses NaN and infinities, a writer sends them as 0.
 template <typename Stream>
 bool SerializeFloat(Stream& S, float& Value)
@@ -199,12 +264,43 @@ bool NetSerialize(Stream& S, bool& Value)
     return SerializeBool(S, Value);
 }
 
+// Integers of one byte travel as their range; wider ones in the compact forms, small values in few bits.
 template <typename Stream, typename IntType>
     requires(std::is_integral_v<IntType> && !std::is_same_v<IntType, bool> && sizeof(IntType) <= 4)
 bool NetSerialize(Stream& S, IntType& Value)
 {
-    return SerializeRangedInt(S, Value, static_cast<int64>(std::numeric_limits<IntType>::min()),
-                              static_cast<int64>(std::numeric_limits<IntType>::max()));
+    if constexpr (sizeof(IntType) == 1)
+    {
+        return SerializeRangedInt(S, Value, static_cast<int64>(std::numeric_limits<IntType>::min()),
+                                  static_cast<int64>(std::numeric_limits<IntType>::max()));
+    }
+    else if constexpr (std::is_signed_v<IntType>)
+    {
+        int32 Wide = static_cast<int32>(Value);
+        if (!SerializeCompactSigned(S, Wide))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
+            if (Wide < std::numeric_limits<IntType>::min() || Wide > std::numeric_limits<IntType>::max())
+            {
+                return S.Fail();
+            }
+        }
+        Value = static_cast<IntType>(Wide);
+        return true;
+    }
+    else
+    {
+        uint32 Wide = static_cast<uint32>(Value);
+        if (!SerializeCompactUnsigned(S, Wide, std::numeric_limits<IntType>::max()))
+        {
+            return false;
+        }
+        Value = static_cast<IntType>(Wide);
+        return true;
+    }
 }
 
 template <typename Stream, typename EnumType>
@@ -264,28 +360,39 @@ bool NetSerialize(Stream& S, FRotator& Value)
     return SerializeDouble(S, Value.Pitch) && SerializeDouble(S, Value.Yaw) && SerializeDouble(S, Value.Roll);
 }
 
-// Whole centimetres.
+// Whole centimetres: first how many bits the largest axis needs (with its sign), then each axis in that many.
 template <typename Stream>
 bool NetSerialize(Stream& S, FVector_NetQuantize& Value)
 {
-    constexpr int64 Limit = (int64{1} << (NetSerialization::QuantizedLocationBits - 1)) - 1;
+    constexpr int32 Limit = (1 << (NetSerialization::QuantizedLocationBits - 1)) - 1;
     double* Axes[3] = {&Value.X, &Value.Y, &Value.Z};
-    for (double* Axis : Axes)
+    int32 Centimetres[3] = {};
+    int32 Bits = 1;
+    if constexpr (Stream::bIsWriting)
     {
-        int32 Centimetres = 0;
-        if constexpr (Stream::bIsWriting)
+        for (int32 Index = 0; Index < 3; ++Index)
         {
-            Centimetres = std::isfinite(*Axis)
-                              ? static_cast<int32>(std::clamp<double>(std::round(*Axis), -Limit, Limit))
-                              : 0;
+            const double Axis = *Axes[Index];
+            Centimetres[Index] =
+                std::isfinite(Axis) ? static_cast<int32>(std::clamp<double>(std::round(Axis), -Limit, Limit)) : 0;
+            const uint32 Magnitude = static_cast<uint32>(Centimetres[Index] < 0 ? -Centimetres[Index] : Centimetres[Index]);
+            Bits = std::max(Bits, NetSerialization::BitsForSpan(Magnitude) + 1);
         }
-        if (!SerializeRangedInt(S, Centimetres, -Limit, Limit))
+    }
+    if (!SerializeRangedInt(S, Bits, 1, NetSerialization::QuantizedLocationBits))
+    {
+        return false;
+    }
+    const int32 Largest = (1 << (Bits - 1)) - 1;
+    for (int32 Index = 0; Index < 3; ++Index)
+    {
+        if (!SerializeRangedInt(S, Centimetres[Index], -Largest, Largest))
         {
             return false;
         }
         if constexpr (Stream::bIsReading)
         {
-            *Axis = Centimetres;
+            *Axes[Index] = Centimetres[Index];
         }
     }
     return true;

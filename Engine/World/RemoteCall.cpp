@@ -8,8 +8,10 @@
 #include "World/World.h"
 #include "World/WorldLog.h"
 
+#include <algorithm>
 #include <deque>
 #include <unordered_map>
+#include <vector>
 
 namespace
 {
@@ -24,6 +26,38 @@ std::unordered_map<uint32, const FRemoteFunction*>& FunctionsById()
 {
     static std::unordered_map<uint32, const FRemoteFunction*> ById;
     return ById;
+}
+
+// The functions by id, and each one's place in that order; made again when a function registers.
+struct FFunctionOrder
+{
+    std::vector<const FRemoteFunction*> ByIndex;
+    std::unordered_map<const FRemoteFunction*, int32> IndexOf;
+    uint32 Digest = 2166136261u;
+};
+
+FFunctionOrder& Order()
+{
+    static FFunctionOrder Made;
+    if (Made.ByIndex.size() != Functions().size())
+    {
+        Made = FFunctionOrder();
+        for (const FRemoteFunction& Function : Functions())
+        {
+            Made.ByIndex.push_back(&Function);
+        }
+        std::sort(Made.ByIndex.begin(), Made.ByIndex.end(),
+                  [](const FRemoteFunction* A, const FRemoteFunction* B) { return A->Id < B->Id; });
+        for (size_t Index = 0; Index < Made.ByIndex.size(); ++Index)
+        {
+            Made.IndexOf.emplace(Made.ByIndex[Index], static_cast<int32>(Index));
+            for (int32 Shift = 0; Shift < 32; Shift += 8)
+            {
+                Made.Digest = (Made.Digest ^ ((Made.ByIndex[Index]->Id >> Shift) & 0xffu)) * 16777619u;
+            }
+        }
+    }
+    return Made;
 }
 
 const AActor* ActorOf(const UObject& Object)
@@ -92,6 +126,25 @@ const FRemoteFunction* FRemoteFunctionRegistry::FindByName(const FString& FullNa
 int32 FRemoteFunctionRegistry::Num() const
 {
     return static_cast<int32>(Functions().size());
+}
+
+int32 FRemoteFunctionRegistry::GetIndex(const FRemoteFunction& Function) const
+{
+    const FFunctionOrder& Made = Order();
+    const auto Found = Made.IndexOf.find(&Function);
+    return Found != Made.IndexOf.end() ? Found->second : -1;
+}
+
+const FRemoteFunction* FRemoteFunctionRegistry::FindByIndex(int32 Index) const
+{
+    const FFunctionOrder& Made = Order();
+    return Index >= 0 && Index < static_cast<int32>(Made.ByIndex.size()) ? Made.ByIndex[static_cast<size_t>(Index)]
+                                                                         : nullptr;
+}
+
+uint32 FRemoteFunctionRegistry::GetTableDigest() const
+{
+    return Order().Digest;
 }
 
 void RemoteCallDetail::LogWrongClass(const UObject& Object, const FRemoteFunction& Function)

@@ -95,6 +95,14 @@ public:
     const FRemoteFunction* FindByName(const FString& FullName) const;
     int32 Num() const;
 
+    // The functions in the order of their ids: the same in every process with the same functions, which the wire
+    // names them by (the table's digest tells two processes that they agree). GetIndex is -1 for a function
+    // that is not registered.
+    int32 GetIndex(const FRemoteFunction& Function) const;
+    const FRemoteFunction* FindByIndex(int32 Index) const;
+    // FNV-1a over the ids in that order.
+    uint32 GetTableDigest() const;
+
     // The id of "Class.Function": 32-bit FNV-1a of the text, the same in every process.
     static uint32 MakeId(const FString& FullName);
 };

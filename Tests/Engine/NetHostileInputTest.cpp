@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <limits>
+#include <optional>
 
 namespace
 {
@@ -13,9 +14,10 @@ struct FCallPacket
 {
     uint32 ActorNetId = 0;
     int32 ComponentIndex = 0;
-    uint32 FunctionId = 0;
-    // Raw argument bits, 32 at a time.
-    std::vector<uint32> Words;
+    int32 FunctionIndex = 0;
+    // The argument: an int32 in its wire form, or a float's raw 32 bits (which may be NaN).
+    std::optional<int32> Int;
+    std::optional<uint32> FloatBits;
     int32 TrailingBytes = 0;
 };
 
@@ -39,11 +41,28 @@ TArray<uint8> BuildCall(const FCallPacket& Call)
     SerializeBool(Writer, bCalls);
     SerializeRangedInt(Writer, NumReliable, 0, FNetCallChannel::MaxCallsPerPacket);
     SerializeRangedInt(Writer, NumUnreliable, 0, FNetCallChannel::MaxCallsPerPacket);
-    FNetRemoteCallHeader Header{Call.ActorNetId, Call.ComponentIndex, Call.FunctionId};
-    Header.Serialize(Writer);
-    for (uint32 Word : Call.Words)
+    FNetRemoteCallHeader Header{Call.ActorNetId, Call.ComponentIndex, Call.FunctionIndex};
+    if (Call.FunctionIndex < FRemoteFunctionRegistry::Get().Num())
     {
-        Writer.SerializeBits(Word, 32);
+        Header.Serialize(Writer);
+    }
+    else
+    {
+        // A function past the table: the writer would clamp it, so the index field is written by hand, all ones.
+        SerializeNetId(Writer, Header.ActorNetId);
+        uint32 ComponentCode = static_cast<uint32>(Header.ComponentIndex + 1);
+        SerializeCompactUnsigned(Writer, ComponentCode, FNetRemoteCallHeader::MaxComponentIndex + 1);
+        const int32 Bits = NetSerialization::BitsForSpan(static_cast<uint32>(FRemoteFunctionRegistry::Get().Num() - 1));
+        uint32 AllOnes = (1u << Bits) - 1u;
+        Writer.SerializeBits(AllOnes, Bits);
+    }
+    if (std::optional<int32> Int = Call.Int)
+    {
+        NetSerialize(Writer, *Int);
+    }
+    if (std::optional<uint32> FloatBits = Call.FloatBits)
+    {
+        Writer.SerializeBits(*FloatBits, 32);
     }
     Writer.Align();
     for (int32 Index = 0; Index < Call.TrailingBytes; ++Index)
@@ -60,9 +79,9 @@ TArray<uint8> WithoutLastBytes(TArray<uint8> Bytes, int32 Count)
     return Bytes;
 }
 
-uint32 IdOf(const char* Name)
+int32 IndexOf(const char* Name)
 {
-    return FRemoteFunctionRegistry::MakeId(Name);
+    return FRemoteFunctionRegistry::Get().GetIndex(*FRemoteFunctionRegistry::Get().FindByName(Name));
 }
 }
 
@@ -95,8 +114,8 @@ protected:
 TEST_F(NetHostileInput, BadPacketsAreRejectedOrRefusedAndCounted)
 {
     const uint32 NaN = std::bit_cast<uint32>(std::numeric_limits<float>::quiet_NaN());
-    const uint32 Ping = IdOf("UNetTestComponent.ServerPing");
-    const uint32 Aim = IdOf("UNetTestComponent.ServerAim");
+    const int32 Ping = IndexOf("UNetTestComponent.ServerPing");
+    const int32 Aim = IndexOf("UNetTestComponent.ServerAim");
     const struct
     {
         const char* Name;
@@ -108,18 +127,21 @@ TEST_F(NetHostileInput, BadPacketsAreRejectedOrRefusedAndCounted)
         {"a truncated acknowledgement", {0x04, 0x01}, true},
         {"a snapshot, which clients never send", {0x03, 0x00, 0x00}, true},
         {"a second hello", {0x00, 0x01, 0x00, 0x00, 0x00, 0x00}, true},
-        {"an unknown function", BuildCall({AttackerPawnId, 0, 0xdeadbeef, {7}}), true},
-        {"a truncated argument", WithoutLastBytes(BuildCall({AttackerPawnId, 0, Ping, {7}}), 2), true},
-        {"arguments followed by more bytes", BuildCall({AttackerPawnId, 0, Ping, {7}, 3}), true},
-        {"a NaN float argument", BuildCall({AttackerPawnId, 0, Aim, {NaN}}), true},
-        {"an unknown actor", BuildCall({54321, 0, Ping, {7}}), false},
-        {"a component that is not there", BuildCall({AttackerPawnId, 40, Ping, {7}}), false},
-        {"a component without the function", BuildCall({AttackerPawnId, -1, Ping, {7}}), false},
-        {"an actor another player owns", BuildCall({BystanderPawnId, 0, Ping, {7}}), false},
-        {"a client call sent to the server", BuildCall({AttackerPawnId, 0, IdOf("UNetTestComponent.ClientPong"), {7}}),
+        {"an unknown function", BuildCall({AttackerPawnId, 0, FRemoteFunctionRegistry::Get().Num(), 7, {}}), true},
+        {"a truncated argument", WithoutLastBytes(BuildCall({AttackerPawnId, 0, Ping, 7, {}}), 2), true},
+        {"arguments followed by more bytes", BuildCall({AttackerPawnId, 0, Ping, 7, {}, 3}), true},
+        {"a NaN float argument", BuildCall({AttackerPawnId, 0, Aim, {}, NaN}), true},
+        {"an unknown actor", BuildCall({54321, 0, Ping, 7, {}}), false},
+        {"a component that is not there", BuildCall({AttackerPawnId, 40, Ping, 7, {}}), false},
+        {"a component without the function", BuildCall({AttackerPawnId, -1, Ping, 7, {}}), false},
+        {"an actor another player owns", BuildCall({BystanderPawnId, 0, Ping, 7, {}}), false},
+        {"a client call sent to the server", BuildCall({AttackerPawnId, 0, IndexOf("UNetTestComponent.ClientPong"), 7, {}}),
          false},
-        {"a validation failure", BuildCall({AttackerPawnId, 0, Aim, {std::bit_cast<uint32>(1000.0f)}}), false},
+        {"a validation failure", BuildCall({AttackerPawnId, 0, Aim, {}, std::bit_cast<uint32>(1000.0f)}), false},
     };
+    const uint32 IndexSpan = static_cast<uint32>(FRemoteFunctionRegistry::Get().Num() - 1);
+    ASSERT_LT(IndexSpan, (1u << NetSerialization::BitsForSpan(IndexSpan)) - 1u)
+        << "the index field holds a value past the table for the unknown function";
     int32 Score = 0;
     for (const auto& Case : Cases)
     {

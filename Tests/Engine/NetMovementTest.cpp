@@ -58,7 +58,8 @@ TEST(NetMovement, APredictedWalkOverALaggyLinkEndsWhereTheServerSaysWithoutCorre
     EXPECT_EQ(Session.Server->Driver->GetStatistics().CallsRefused, 0u);
     const AActor* Watched = Watcher.FindCopyOf<ANetTestCharacter>(ServerPawn, *Session.Server->Driver);
     ASSERT_NE(Watched, nullptr);
-    EXPECT_LT(Distance(Watched, ServerPawn), 0.1) << "another client sees it where the server has it, once still";
+    // Places travel in whole centimetres: half of one on each axis at most.
+    EXPECT_LT(Distance(Watched, ServerPawn), 0.87) << "another client sees it where the server has it, once still";
 }
 
 TEST(NetMovement, AServerTeleportCorrectsTheOwningClient)

@@ -191,6 +191,76 @@ TEST(NetWire, QuantisedVectorsKeepWholeCentimetresAndUnitNormals)
     EXPECT_NEAR(ReadNormal.Z, 0.0, 1e-4);
 }
 
+TEST(NetWire, CompactIntegersTakeFewBitsWhenSmallAndRefuseWhatLiesOutside)
+{
+    const struct
+    {
+        uint32 Value;
+        uint32 Max;
+        int32 ExpectedBits;
+    } Unsigned[] = {{0, 1023, 4}, {3, 1023, 4}, {4, 1023, 7}, {100, 1023, 9}, {200, 1023, 12}, {1023, 1023, 12}, {7, 0xffffffffu, 10},
+                    {0xffffffffu, 0xffffffffu, 34}};
+    for (const auto& Case : Unsigned)
+    {
+        FBitWriter Writer;
+        uint32 Value = Case.Value;
+        ASSERT_TRUE(SerializeCompactUnsigned(Writer, Value, Case.Max));
+        EXPECT_EQ(Writer.GetNumBits(), Case.ExpectedBits) << Case.Value << " of " << Case.Max;
+        uint32 Read = 12345;
+        EXPECT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) {
+            return SerializeCompactUnsigned(Reader, Read, Case.Max);
+        }));
+        EXPECT_EQ(Read, Case.Value);
+    }
+    for (const int32 Value : {0, 1, -1, 45, -45, 1 << 20, std::numeric_limits<int32>::min(),
+                              std::numeric_limits<int32>::max()})
+    {
+        FBitWriter Writer;
+        int32 Written = Value;
+        ASSERT_TRUE(SerializeCompactSigned(Writer, Written));
+        int32 Read = 12345;
+        EXPECT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) { return SerializeCompactSigned(Reader, Read); }));
+        EXPECT_EQ(Read, Value);
+    }
+    // The widest class of a limit of 1000 holds 1023, which is past it.
+    FBitWriter PastMax;
+    uint32 Class = 3;
+    uint32 Bits = 1023;
+    PastMax.SerializeBits(Class, 2);
+    PastMax.SerializeBits(Bits, 10);
+    uint32 Read = 0;
+    EXPECT_FALSE(ReadsFrom(PastMax.GetBytes(), [&](FBitReader& Reader) { return SerializeCompactUnsigned(Reader, Read, 1000); }));
+}
+
+// A place sent as its change from the one before reads back as the place itself, angles the short way round.
+TEST(NetWire, APlaceTravelsAsItsChangeFromTheBaseline)
+{
+    FNetActorMovement Base;
+    Base.Location = FVector(-1200.0, 350.0, 92.0);
+    Base.Rotation = FRotator(0.0, 179.0, 0.0);
+    FNetActorMovement Moved;
+    Moved.Location = FVector(-1170.4, 350.0, 92.0);
+    Moved.Rotation = FRotator(-10.0, -178.0, 0.0);
+    FBitWriter Delta;
+    ASSERT_TRUE(Moved.SerializeDelta(Delta, Base));
+    FBitWriter Whole;
+    ASSERT_TRUE(Moved.Serialize(Whole));
+    EXPECT_LT(Delta.GetNumBits(), Whole.GetNumBits() / 2);
+    FNetActorMovement Read;
+    ASSERT_TRUE(ReadsFrom(Delta.GetBytes(), [&](FBitReader& Reader) { return Read.SerializeDelta(Reader, Base); }));
+    EXPECT_EQ(Read.Location, FVector(-1170.0, 350.0, 92.0)) << "whole centimetres";
+    EXPECT_NEAR(Read.Rotation.Yaw, -178.0, 0.01);
+    EXPECT_NEAR(Read.Rotation.Pitch, -10.0, 0.01);
+
+    // A change that would leave the range does not read.
+    FNetActorMovement Edge;
+    Edge.Location = FVector(FNetActorMovement::MaxCentimetres, 0.0, 0.0);
+    FNetActorMovement Origin;
+    FBitWriter TooFar;
+    ASSERT_TRUE(Edge.SerializeDelta(TooFar, Origin));
+    EXPECT_FALSE(ReadsFrom(TooFar.GetBytes(), [&](FBitReader& Reader) { return Read.SerializeDelta(Reader, Edge); }));
+}
+
 TEST(NetWire, ArraysLongerThanTheLimitDoNotRead)
 {
     // The count field's bits can hold more than the limit; such a count does not read.
@@ -230,8 +300,9 @@ TEST(NetWire, GoldenSnapshotBytes)
     Header.Sequence = 7;
     Header.Baseline = 0;
     Header.ServerTimeSeconds = 12.5;
-    Header.EchoClientTimeSeconds = 11.25;
-    Header.EchoHeldSeconds = 0.25f;
+    Header.bHasEcho = true;
+    Header.EchoPacketSequence = 300;
+    Header.EchoHeldSeconds = 0.025f;
     Header.NumEntries = 1;
     FBitWriter Writer;
     ENetMessageType Type = ENetMessageType::Snapshot;
@@ -240,8 +311,7 @@ TEST(NetWire, GoldenSnapshotBytes)
     ASSERT_TRUE(WriteActorEntry(Writer, 42, Actor, nullptr));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "3b00000000000000000000000080142000009a200000401f0150010008a0c2eedc0e000000000000"
-                                      "c0b404007cf3ff5fe60000ff7f0100032f01000002");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "3b00000000d4300000593204201520800abb73cb0000c60300bcfeffdb0200fcff05000c1c4b");
 }
 
 // The bytes of one client update carrying two moves (a sprint to the left, then a walk with the same duration
@@ -251,7 +321,6 @@ TEST(NetWire, GoldenMoveBytes)
     FNetClientUpdateMessage Update;
     Update.PacketSequence = 12;
     Update.AckedSnapshot = 9;
-    Update.ClientTimeSeconds = 3.5f;
     FNetMove Sprint;
     Sprint.TimeStamp = 2.0f;
     Sprint.DeltaTime = 1.0f / 60.0f;
@@ -272,8 +341,8 @@ TEST(NetWire, GoldenMoveBytes)
     ASSERT_TRUE(Update.Serialize(Writer));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "64000000120000000000302001000000948888c8f3fffd5f10e3780040f3b43c2d010200a00401"
-                                      "0088063733e10a01");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "640000001200000001000000948888c8f3fffd5f10e3780040f3b43c2d010200a004010088063733e1"
+                                      "0a01");
 
     FNetClientUpdateMessage Read;
     const TArray<uint8> Bytes = Writer.GetBytes();
