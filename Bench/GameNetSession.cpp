@@ -424,8 +424,8 @@ void BM_SerializeOneSnapshot(benchmark::State& State)
             FNetActorState ActorState;
             CaptureActorState(**It, Registry, Viewer, nullptr, ActorState);
             const auto Before = Previous.find(NetId);
-            WriteActorEntry(Writer, NetId, ActorState,
-                            bDelta && Before != Previous.end() ? &Before->second : nullptr);
+            WriteActorEntry(Writer, NetId, ActorState, bDelta && Before != Previous.end() ? &Before->second : nullptr,
+                            static_cast<int32>(FrameSeconds * 1000.0f));
             if (Keep != nullptr)
             {
                 (*Keep)[NetId] = std::move(ActorState);

@@ -13,26 +13,36 @@
 #include <cmath>
 #include <map>
 
-// The place: the location to a centimetre within +-84 km, yaw and pitch to 16 bits. Against a place the other end
-// has (its baseline's), only the changes travel: per axis in centimetres and per angle in steps, mostly small.
+// The place and the motion: the location to a centimetre within +-84 km, the velocity to a centimetre per second,
+// yaw and pitch to 16 bits. Against a place the other end has (its baseline's, ElapsedMilliseconds earlier), only
+// the changes travel: the velocity's, then where the location strays from the baseline's carried on at the new
+// velocity, then the angles' in steps. A character walking steadily costs a few bits.
 struct FNetActorMovement
 {
     FVector Location = FVector::ZeroVector;
+    FVector Velocity = FVector::ZeroVector;
     FRotator Rotation = FRotator::ZeroRotator;
 
     static constexpr int32 MaxCentimetres = (1 << 23) - 1;
+    static constexpr int32 MaxSpeed = (1 << 20) - 1;
     static constexpr int32 AngleBits = 16;
     static constexpr int32 MaxAngleStep = (1 << AngleBits) - 1;
 
     template <typename Stream>
     bool Serialize(Stream& S)
     {
-        int32 Steps[5] = {};
-        ToSteps(Steps);
-        for (int32 Index = 0; Index < 5; ++Index)
+        FSteps Steps = ToSteps();
+        for (int32 Index = 0; Index < 3; ++Index)
         {
-            const bool bAngle = Index >= 3;
-            if (!SerializeRangedInt(S, Steps[Index], bAngle ? 0 : -MaxCentimetres, bAngle ? MaxAngleStep : MaxCentimetres))
+            if (!SerializeRangedInt(S, Steps.Location[Index], -MaxCentimetres, MaxCentimetres) ||
+                !SerializeRangedInt(S, Steps.Velocity[Index], -MaxSpeed, MaxSpeed))
+            {
+                return false;
+            }
+        }
+        for (int32& Angle : Steps.Angles)
+        {
+            if (!SerializeRangedInt(S, Angle, 0, MaxAngleStep))
             {
                 return false;
             }
@@ -42,41 +52,55 @@ struct FNetActorMovement
     }
 
     template <typename Stream>
-    bool SerializeDelta(Stream& S, const FNetActorMovement& Base)
+    bool SerializeDelta(Stream& S, const FNetActorMovement& Base, int32 ElapsedMilliseconds)
     {
-        int32 Steps[5] = {};
-        int32 BaseSteps[5] = {};
-        ToSteps(Steps);
-        Base.ToSteps(BaseSteps);
-        for (int32 Index = 0; Index < 5; ++Index)
+        FSteps Steps = ToSteps();
+        const FSteps BaseSteps = Base.ToSteps();
+        for (int32 Index = 0; Index < 3; ++Index)
         {
-            const bool bAngle = Index >= 3;
-            int32 Change = Steps[Index] - BaseSteps[Index];
-            if (bAngle)
+            int32 VelocityChange = Steps.Velocity[Index] - BaseSteps.Velocity[Index];
+            if (!SerializeCompactSigned(S, VelocityChange))
             {
-                // The short way round the circle of steps.
-                Change = (Change + (MaxAngleStep + 1) / 2) % (MaxAngleStep + 1);
-                Change = (Change < 0 ? Change + MaxAngleStep + 1 : Change) - (MaxAngleStep + 1) / 2;
+                return false;
             }
+            if constexpr (Stream::bIsReading)
+            {
+                const int64 Velocity = int64{BaseSteps.Velocity[Index]} + VelocityChange;
+                if (Velocity < -MaxSpeed || Velocity > MaxSpeed)
+                {
+                    return S.Fail();
+                }
+                Steps.Velocity[Index] = static_cast<int32>(Velocity);
+            }
+            const int64 Expected = int64{BaseSteps.Location[Index]} + Travel(Steps.Velocity[Index], ElapsedMilliseconds);
+            int32 Stray = static_cast<int32>(Steps.Location[Index] - Expected);
+            if (!SerializeCompactSigned(S, Stray))
+            {
+                return false;
+            }
+            if constexpr (Stream::bIsReading)
+            {
+                const int64 Location = Expected + Stray;
+                if (Location < -MaxCentimetres || Location > MaxCentimetres)
+                {
+                    return S.Fail();
+                }
+                Steps.Location[Index] = static_cast<int32>(Location);
+            }
+        }
+        for (int32 Index = 0; Index < 2; ++Index)
+        {
+            // The short way round the circle of steps.
+            constexpr int32 Circle = MaxAngleStep + 1;
+            int32 Change = ((Steps.Angles[Index] - BaseSteps.Angles[Index]) % Circle + Circle + Circle / 2) % Circle -
+                           Circle / 2;
             if (!SerializeCompactSigned(S, Change))
             {
                 return false;
             }
             if constexpr (Stream::bIsReading)
             {
-                const int64 Value = int64{BaseSteps[Index]} + Change;
-                if (bAngle)
-                {
-                    Steps[Index] = static_cast<int32>(((Value % (MaxAngleStep + 1)) + MaxAngleStep + 1) % (MaxAngleStep + 1));
-                }
-                else if (Value < -MaxCentimetres || Value > MaxCentimetres)
-                {
-                    return S.Fail();
-                }
-                else
-                {
-                    Steps[Index] = static_cast<int32>(Value);
-                }
+                Steps.Angles[Index] = static_cast<int32>(((int64{BaseSteps.Angles[Index]} + Change) % Circle + Circle) % Circle);
             }
         }
         FromSteps(Steps);
@@ -84,29 +108,53 @@ struct FNetActorMovement
     }
 
 private:
-    // The wire's integers: centimetres per axis, then the yaw's and the pitch's steps.
-    void ToSteps(int32 (&Steps)[5]) const
+    // The wire's integers: centimetres and centimetres per second per axis, the yaw's and the pitch's steps.
+    struct FSteps
     {
+        int32 Location[3] = {};
+        int32 Velocity[3] = {};
+        int32 Angles[2] = {};
+    };
+
+    static int32 ToWhole(double Value, int32 Limit)
+    {
+        return std::isfinite(Value) ? static_cast<int32>(std::clamp<double>(std::round(Value), -Limit, Limit)) : 0;
+    }
+
+    // Centimetres covered in Milliseconds at CentimetresPerSecond, rounded half away from zero: both ends compute
+    // it alike from the same integers.
+    static int64 Travel(int32 CentimetresPerSecond, int32 Milliseconds)
+    {
+        const int64 Product = int64{CentimetresPerSecond} * Milliseconds;
+        return Product >= 0 ? (Product + 500) / 1000 : -((-Product + 500) / 1000);
+    }
+
+    FSteps ToSteps() const
+    {
+        FSteps Steps;
         const double Axes[3] = {Location.X, Location.Y, Location.Z};
+        const double Speeds[3] = {Velocity.X, Velocity.Y, Velocity.Z};
         for (int32 Index = 0; Index < 3; ++Index)
         {
-            Steps[Index] = std::isfinite(Axes[Index]) ? static_cast<int32>(std::clamp<double>(
-                                                            std::round(Axes[Index]), -MaxCentimetres, MaxCentimetres))
-                                                      : 0;
+            Steps.Location[Index] = ToWhole(Axes[Index], MaxCentimetres);
+            Steps.Velocity[Index] = ToWhole(Speeds[Index], MaxSpeed);
         }
         const double Angles[2] = {Rotation.Yaw, Rotation.Pitch};
         for (int32 Index = 0; Index < 2; ++Index)
         {
             const double Wrapped =
                 std::isfinite(Angles[Index]) ? std::clamp(std::remainder(Angles[Index], 360.0), -180.0, 180.0) : 0.0;
-            Steps[3 + Index] = static_cast<int32>(std::lround((Wrapped + 180.0) / 360.0 * MaxAngleStep));
+            Steps.Angles[Index] = static_cast<int32>(std::lround((Wrapped + 180.0) / 360.0 * MaxAngleStep));
         }
+        return Steps;
     }
 
-    void FromSteps(const int32 (&Steps)[5])
+    void FromSteps(const FSteps& Steps)
     {
-        Location = FVector(Steps[0], Steps[1], Steps[2]);
-        Rotation = FRotator(-180.0 + 360.0 * Steps[4] / MaxAngleStep, -180.0 + 360.0 * Steps[3] / MaxAngleStep, 0.0);
+        Location = FVector(Steps.Location[0], Steps.Location[1], Steps.Location[2]);
+        Velocity = FVector(Steps.Velocity[0], Steps.Velocity[1], Steps.Velocity[2]);
+        Rotation = FRotator(-180.0 + 360.0 * Steps.Angles[1] / MaxAngleStep,
+                            -180.0 + 360.0 * Steps.Angles[0] / MaxAngleStep, 0.0);
     }
 };
 
@@ -152,6 +200,8 @@ struct FNetActorState
 struct FNetSnapshotState
 {
     uint32 Sequence = 0;
+    // The server's time of it, as its header carries it.
+    uint32 ServerMilliseconds = 0;
     std::map<uint32, FNetActorState> Actors;
 };
 
@@ -185,11 +235,18 @@ struct FNetSnapshotHeader
     static constexpr int32 EchoSequenceBits = 8;
     static constexpr int32 MaxEchoHeldMilliseconds = 255;
 
+    // A server time as the header carries it.
+    static uint32 ToMilliseconds(double Seconds)
+    {
+        return static_cast<uint32>(std::isfinite(Seconds) ? std::clamp(std::round(Seconds * 1000.0), 0.0, 4294967295.0)
+                                                          : 0.0);
+    }
+
     template <typename Stream>
     bool Serialize(Stream& S)
     {
         int32 BaselineAge = Baseline != 0 && Baseline < Sequence ? static_cast<int32>(Sequence - Baseline) : 0;
-        uint32 ServerMilliseconds = static_cast<uint32>(std::clamp(std::round(ServerTimeSeconds * 1000.0), 0.0, 4294967295.0));
+        uint32 ServerMilliseconds = ToMilliseconds(ServerTimeSeconds);
         uint32 EchoLow = EchoPacketSequence & ((1u << EchoSequenceBits) - 1u);
         int32 HeldMilliseconds =
             static_cast<int32>(std::clamp(std::round(EchoHeldSeconds * 1000.0), 0.0, double{MaxEchoHeldMilliseconds}));

@@ -373,6 +373,9 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     const APlayerController* Viewer = Connection.PlayerController.Get();
     FNetSnapshotState State;
     State.Sequence = Connection.NextSequence;
+    State.ServerMilliseconds = FNetSnapshotHeader::ToMilliseconds(Current->GetTimeSeconds());
+    const int32 ElapsedMilliseconds =
+        Baseline != nullptr ? static_cast<int32>(State.ServerMilliseconds - Baseline->ServerMilliseconds) : 0;
     FBitWriter Entries(MaxNetPacketBytes);
     int32 NumEntries = 0;
     // The calls go first (they are small, and reliable ones wait for room); the entries get the room left beside
@@ -413,7 +416,7 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
         }
         Relevant.insert(NetId);
         FBitWriter Entry(MaxNetPacketBytes);
-        if (!WriteActorEntry(Entry, NetId, ActorState, BaselineActor))
+        if (!WriteActorEntry(Entry, NetId, ActorState, BaselineActor, ElapsedMilliseconds))
         {
             if (Entry.IsOk() && BaselineActor != nullptr)
             {
@@ -461,7 +464,7 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     FNetSnapshotHeader Header;
     Header.Sequence = State.Sequence;
     Header.Baseline = Baseline != nullptr ? Baseline->Sequence : 0;
-    Header.ServerTimeSeconds = Current->GetTimeSeconds();
+    Header.ServerTimeSeconds = State.ServerMilliseconds / 1000.0;
     Header.bHasEcho = Connection.LastAckPacketSequence != 0;
     Header.EchoPacketSequence = Connection.LastAckPacketSequence;
     Header.bHasMoveResponse = Connection.bHasMoveResponse;

@@ -39,7 +39,8 @@ bool ReadFlaggedBits(FBitReader& Reader, bool& bPresent, FNetBits& OutBits)
 }
 
 // A place that changed since Base: whole when Base is null (a new actor), else as the changes.
-bool ReadMovement(FBitReader& Reader, const FNetBits* Base, bool& bPresent, FNetBits& OutBits)
+bool ReadMovement(FBitReader& Reader, const FNetBits* Base, int32 ElapsedMilliseconds, bool& bPresent,
+                  FNetBits& OutBits)
 {
     if (Base == nullptr)
     {
@@ -55,7 +56,8 @@ bool ReadMovement(FBitReader& Reader, const FNetBits* Base, bool& bPresent, FNet
     }
     FNetActorMovement Value;
     FBitWriter Canonical(MaxNetPacketBytes);
-    if (!Value.SerializeDelta(Reader, DecodeNetBits<FNetActorMovement>(*Base)) || !Value.Serialize(Canonical))
+    if (!Value.SerializeDelta(Reader, DecodeNetBits<FNetActorMovement>(*Base), ElapsedMilliseconds) ||
+        !Value.Serialize(Canonical))
     {
         return false;
     }
@@ -88,13 +90,18 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
         }
         State = *Base;
     }
+    const int32 ElapsedMilliseconds =
+        OutHeader.Baseline != 0 ? static_cast<int32>(FNetSnapshotHeader::ToMilliseconds(OutHeader.ServerTimeSeconds) -
+                                                     State.ServerMilliseconds)
+                                : 0;
     State.Sequence = OutHeader.Sequence;
+    State.ServerMilliseconds = FNetSnapshotHeader::ToMilliseconds(OutHeader.ServerTimeSeconds);
 
     TArray<AActor*> Spawned;
     bool bRead = true;
     for (int32 Entry = 0; bRead && Entry < OutHeader.NumEntries; ++Entry)
     {
-        bRead = ReadEntry(Reader, World, State, Spawned);
+        bRead = ReadEntry(Reader, World, State, ElapsedMilliseconds, Spawned);
     }
     bRead = bRead && ReadRest(Reader) && Reader.Align() && Reader.IsAtEnd();
     if (!bRead)
@@ -117,7 +124,7 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
 }
 
 bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State,
-                                     TArray<AActor*>& Spawned)
+                                     int32 ElapsedMilliseconds, TArray<AActor*>& Spawned)
 {
     uint32 NetId = 0;
     uint8 Kind = 0;
@@ -150,8 +157,8 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
     bool bMovement = false;
     const FNetBits BaseMovement = ActorState.Movement;
     if (!ReadFlaggedBits<FNetActorLinks>(Reader, bLinks, ActorState.Links) ||
-        !ReadMovement(Reader, bNew || BaseMovement.IsEmpty() ? nullptr : &BaseMovement, bMovement,
-                      ActorState.Movement) ||
+        !ReadMovement(Reader, bNew || BaseMovement.IsEmpty() ? nullptr : &BaseMovement, ElapsedMilliseconds,
+                      bMovement, ActorState.Movement) ||
         (bNew && (!bLinks || !bMovement)))
     {
         return false;

@@ -45,7 +45,9 @@ public:
     static constexpr int32 MaxKeptSnapshots = 64;
 
 private:
-    bool ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State, TArray<AActor*>& Spawned);
+    // ElapsedMilliseconds: since the baseline that State started from.
+    bool ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State, int32 ElapsedMilliseconds,
+                   TArray<AActor*>& Spawned);
     AActor* SpawnReplicatedActor(UWorld& World, const FString& ClassName, const FNetActorLinks& Links,
                                  const FNetActorMovement& Movement);
     void Apply(const FNetSnapshotState& State, double ServerTimeSeconds);

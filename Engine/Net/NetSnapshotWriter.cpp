@@ -84,6 +84,7 @@ void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayer
     {
         FNetActorMovement Movement;
         Movement.Location = Actor.GetActorLocation();
+        Movement.Velocity = Actor.GetVelocity();
         Movement.Rotation = Actor.GetActorRotation();
         OutState.Movement = CaptureMessage(Movement);
     }
@@ -123,7 +124,8 @@ void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayer
     }
 }
 
-bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Current, const FNetActorState* Baseline)
+bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Current, const FNetActorState* Baseline,
+                     int32 ElapsedMilliseconds)
 {
     const bool bNew = Baseline == nullptr || Baseline->ClassName != Current.ClassName ||
                       Baseline->Properties.Num() != Current.Properties.Num();
@@ -167,7 +169,7 @@ bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Cur
     if (bSendMovement && bBaselinePlace)
     {
         DecodeNetBits<FNetActorMovement>(Current.Movement)
-            .SerializeDelta(Writer, DecodeNetBits<FNetActorMovement>(Baseline->Movement));
+            .SerializeDelta(Writer, DecodeNetBits<FNetActorMovement>(Baseline->Movement), ElapsedMilliseconds);
     }
     else if (bSendMovement)
     {

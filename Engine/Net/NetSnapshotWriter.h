@@ -18,7 +18,8 @@ bool IsOwnedByConnection(const AActor& Actor, const APlayerController* Viewer);
 void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayerController* Viewer,
                        const FNetActorState* FirstSent, FNetActorState& OutState);
 
-// Writes the entry of Current against Baseline (null: the actor is new to the connection). False, with nothing
-// written, when nothing changed.
-bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Current, const FNetActorState* Baseline);
+// Writes the entry of Current against Baseline (null: the actor is new to the connection), which the snapshot
+// ElapsedMilliseconds before this one had. False, with nothing written, when nothing changed.
+bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Current, const FNetActorState* Baseline,
+                     int32 ElapsedMilliseconds);
 void WriteGoneEntry(FBitWriter& Writer, uint32 NetId);

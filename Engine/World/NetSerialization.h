@@ -110,7 +110,7 @@ bool SerializeCompactUnsigned(Stream& S, uint32& Value, uint32 Max)
 }
 
 // A signed integer that is usually near 0 (a change, a count): one bit for 0, else its sign folded into its
-// lowest bit and SerializeCompactUnsigned over the whole 32 bits.
+// lowest bit and two bits choosing 3, 8, 16 or all 32 bits for what follows.
 template <typename Stream>
 bool SerializeCompactSigned(Stream& S, int32& Value)
 {
@@ -124,18 +124,31 @@ bool SerializeCompactSigned(Stream& S, int32& Value)
         Value = 0;
         return true;
     }
+    constexpr int32 Widths[4] = {3, 8, 16, 32};
     uint32 Folded = 0;
+    uint32 Class = 3;
     if constexpr (Stream::bIsWriting)
     {
-        Folded = (static_cast<uint32>(Value) << 1) ^ static_cast<uint32>(Value >> 31);
+        Folded = ((static_cast<uint32>(Value) << 1) ^ static_cast<uint32>(Value >> 31)) - 1u;
+        Class = 0;
+        while (Class < 3 && (Folded >> Widths[Class]) != 0)
+        {
+            ++Class;
+        }
     }
-    if (!SerializeCompactUnsigned(S, Folded, 0xffffffffu))
+    if (!S.SerializeBits(Class, 2) || !S.SerializeBits(Folded, Widths[Class]))
     {
         return false;
     }
     if constexpr (Stream::bIsReading)
     {
-        Value = static_cast<int32>((Folded >> 1) ^ (0u - (Folded & 1u)));
+        // Folded counts from 1 (0 has its own bit); all ones would stand for a 33rd value.
+        if (Folded == 0xffffffffu)
+        {
+            return S.Fail();
+        }
+        const uint32 Unfolded = Folded + 1u;
+        Value = static_cast<int32>((Unfolded >> 1) ^ (0u - (Unfolded & 1u)));
     }
     return true;
 }

@@ -242,12 +242,12 @@ TEST(NetWire, APlaceTravelsAsItsChangeFromTheBaseline)
     Moved.Location = FVector(-1170.4, 350.0, 92.0);
     Moved.Rotation = FRotator(-10.0, -178.0, 0.0);
     FBitWriter Delta;
-    ASSERT_TRUE(Moved.SerializeDelta(Delta, Base));
+    ASSERT_TRUE(Moved.SerializeDelta(Delta, Base, 100));
     FBitWriter Whole;
     ASSERT_TRUE(Moved.Serialize(Whole));
     EXPECT_LT(Delta.GetNumBits(), Whole.GetNumBits() / 2);
     FNetActorMovement Read;
-    ASSERT_TRUE(ReadsFrom(Delta.GetBytes(), [&](FBitReader& Reader) { return Read.SerializeDelta(Reader, Base); }));
+    ASSERT_TRUE(ReadsFrom(Delta.GetBytes(), [&](FBitReader& Reader) { return Read.SerializeDelta(Reader, Base, 100); }));
     EXPECT_EQ(Read.Location, FVector(-1170.0, 350.0, 92.0)) << "whole centimetres";
     EXPECT_NEAR(Read.Rotation.Yaw, -178.0, 0.01);
     EXPECT_NEAR(Read.Rotation.Pitch, -10.0, 0.01);
@@ -257,8 +257,8 @@ TEST(NetWire, APlaceTravelsAsItsChangeFromTheBaseline)
     Edge.Location = FVector(FNetActorMovement::MaxCentimetres, 0.0, 0.0);
     FNetActorMovement Origin;
     FBitWriter TooFar;
-    ASSERT_TRUE(Edge.SerializeDelta(TooFar, Origin));
-    EXPECT_FALSE(ReadsFrom(TooFar.GetBytes(), [&](FBitReader& Reader) { return Read.SerializeDelta(Reader, Edge); }));
+    ASSERT_TRUE(Edge.SerializeDelta(TooFar, Origin, 0));
+    EXPECT_FALSE(ReadsFrom(TooFar.GetBytes(), [&](FBitReader& Reader) { return Read.SerializeDelta(Reader, Edge, 0); }));
 }
 
 TEST(NetWire, ArraysLongerThanTheLimitDoNotRead)
@@ -279,6 +279,7 @@ TEST(NetWire, GoldenSnapshotBytes)
     Actor.ClassName = "Pawn";
     FNetActorMovement Movement;
     Movement.Location = FVector(120.5, -40.0, 92.15);
+    Movement.Velocity = FVector(450.0, 0.0, -12.0);
     Movement.Rotation = FRotator(0.0, 90.0, 0.0);
     FNetActorLinks Links;
     Links.OwnerId = 3;
@@ -308,10 +309,11 @@ TEST(NetWire, GoldenSnapshotBytes)
     ENetMessageType Type = ENetMessageType::Snapshot;
     ASSERT_TRUE(SerializeMessageType(Writer, Type));
     ASSERT_TRUE(Header.Serialize(Writer));
-    ASSERT_TRUE(WriteActorEntry(Writer, 42, Actor, nullptr));
+    ASSERT_TRUE(WriteActorEntry(Writer, 42, Actor, nullptr, 0));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "3b00000000d4300000593204201520800abb73cb0000c60300bcfeffdb0200fcff05000c1c4b");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "3b00000000d4300000593204201520800abb73cb0000c603000c0e80d7ff7fffff6f0b0070fefffdff"
+                                      "0200065e25");
 }
 
 // The bytes of one client update carrying two moves (a sprint to the left, then a walk with the same duration
