@@ -45,7 +45,7 @@ int32 FEngineLoop::Run()
     const FAudioEngine Audio(&Context,
                              Options.bHeadless || Options.bServer ? EAudioDevice::None : EAudioDevice::Default);
     ApplyGameModeClass();
-    const bool bStarted = Options.bServer                      ? StartServer(Context)
+    const bool bStarted = Options.bServer || Options.bListen   ? StartServer(Context)
                           : !Options.ConnectAddress.IsEmpty() ? StartClient(Context)
                                                               : OpenMap(Context);
     if (!bStarted)
@@ -82,7 +82,7 @@ int32 FEngineLoop::Run()
     {
         NetDriver->Shutdown("the process exits");
         NetDriver->RemoveFromRoot();
-        ExitCode = Options.bServer || bClientEverJoined ? 0 : 1;
+        ExitCode = Options.bServer || Options.bListen || bClientEverJoined ? 0 : 1;
     }
     GEngine->ShutdownWorlds();
     return ExitCode;
@@ -130,8 +130,9 @@ bool FEngineLoop::StartServer(FWorldContext& Context)
         return false;
     }
     const FString MapText = Options.MapUrl.IsEmpty() ? Settings.DefaultMap : Options.MapUrl;
+    const ENetMode Mode = Options.bListen ? NM_ListenServer : NM_DedicatedServer;
     FURL URL;
-    if (!FURL::Parse(MapText, URL, Error) || !GEngine->LoadMap(Context, URL, Error, NM_DedicatedServer))
+    if (!FURL::Parse(MapText, URL, Error) || !GEngine->LoadMap(Context, URL, Error, Mode))
     {
         UE_LOG(LogLaunch, Error, TEXT("Cannot open the map %s: %s"), *MapText, *Error);
         return false;
@@ -144,10 +145,10 @@ bool FEngineLoop::StartServer(FWorldContext& Context)
         UE_LOG(LogLaunch, Error, TEXT("Cannot start the server: %s"), *Error);
         return false;
     }
-    NetDriver->InitListen(Context.World(), std::move(Transport), NM_DedicatedServer);
+    NetDriver->InitListen(Context.World(), std::move(Transport), Mode);
     NetDriver->AddToEngineFrame();
-    UE_LOG(LogLaunch, Display, TEXT("Net: serving %s on UDP port %d (%s)"), *URL.ToString(), Port,
-           Options.bFixedStep ? "fixed step" : "real time");
+    UE_LOG(LogLaunch, Display, TEXT("Net: serving %s on UDP port %d (%s, %s)"), *URL.ToString(), Port,
+           Options.bListen ? "listen server" : "dedicated server", Options.bFixedStep ? "fixed step" : "real time");
     return true;
 }
 

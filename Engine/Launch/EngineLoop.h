@@ -23,7 +23,8 @@ public:
 private:
     void ApplyGameModeClass();
     bool OpenMap(FWorldContext& Context);
-    // -server: the map in a dedicated server world, listening on the port.
+    // -server: the map in a dedicated server world, listening on the port; -listen: the same with the host's own
+    // player in it (a listen server).
     bool StartServer(FWorldContext& Context);
     // -connect=: a client that opens the server's map when it is welcomed and exits when the connection ends.
     bool StartClient(FWorldContext& Context);

@@ -16,6 +16,7 @@ FLaunchOptions ParseLaunchOptions(const TCHAR* CommandLine)
         Options.MapUrl = FirstToken;
     }
     Options.bServer = FParse::Param(CommandLine, TEXT("server"));
+    Options.bListen = !Options.bServer && FParse::Param(CommandLine, TEXT("listen"));
     FParse::Value(CommandLine, TEXT("connect="), Options.ConnectAddress);
     FParse::Value(CommandLine, TEXT("port="), Options.Port);
     Options.bHeadless = FParse::Param(CommandLine, TEXT("headless"));

@@ -7,7 +7,10 @@ struct FLaunchOptions
 {
     // "Foundry?Session=true": a map name and its URL options; empty means the project's default map.
     FString MapUrl;
+    // "-server": a dedicated server; "-listen": a listen server, a host that also plays (-server wins when both are
+    // given).
     bool bServer = false;
+    bool bListen = false;
     // host[:port] to join; empty when not a client.
     FString ConnectAddress;
     // "-port=": the UDP port a server listens on, as given (checked when the server starts); empty for the default.

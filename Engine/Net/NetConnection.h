@@ -8,6 +8,7 @@
 #include "Net/NetTransport.h"
 #include "Object/ObjectPtr.h"
 #include "World/Player.h"
+#include "Core/Vector.h"
 
 #include <deque>
 
@@ -34,6 +35,8 @@ public:
     FString Address;
     // The driver's time of the last packet from it.
     double LastReceiveSeconds = 0.0;
+    // Where its pawn stood when it joined, for the leave line's account of how far the player went.
+    FVector JoinLocation = FVector::ZeroVector;
 
     // Snapshots sent and not yet known to be acknowledged or too old, oldest first.
     std::deque<FNetSnapshotState> SentSnapshots;

@@ -124,6 +124,10 @@ void UNetDriver::ServerReadHello(UNetConnection& Connection, FBitReader& Reader)
         return;
     }
     Connection.State = UNetConnection::EState::Open;
+    if (const APawn* Pawn = Controller->GetPawn())
+    {
+        Connection.JoinLocation = Pawn->GetActorLocation();
+    }
 
     FNetWelcomeMessage Welcome;
     Welcome.ConnectionId = Connection.ConnectionId;
@@ -298,6 +302,11 @@ void UNetDriver::CloseConnection(UNetConnection& Connection, const FString& Reas
     }
     const bool bWasOpen = Connection.State == UNetConnection::EState::Open;
     Connection.State = UNetConnection::EState::Closed;
+    // How far the player's pawn got from where it joined, for the leave line.
+    const APlayerController* LeavingController = Connection.PlayerController.Get();
+    const APawn* LeavingPawn = LeavingController != nullptr ? LeavingController->GetPawn() : nullptr;
+    const double MovedCm =
+        LeavingPawn != nullptr ? FVector::Dist(LeavingPawn->GetActorLocation(), Connection.JoinLocation) : 0.0;
     if (Transport != nullptr)
     {
         Transport->Disconnect(Connection.Peer);
@@ -318,8 +327,8 @@ void UNetDriver::CloseConnection(UNetConnection& Connection, const FString& Reas
     Connections.Remove(&Connection);
     if (bWasOpen)
     {
-        UE_LOG(LogNet, Display, "Net: player %d left: %s (%d connected)", Connection.ConnectionId, *Reason,
-               GetNumClientConnections());
+        UE_LOG(LogNet, Display, "Net: player %d left: %s (its pawn ended %.0f cm from where it joined; %d connected)",
+               Connection.ConnectionId, *Reason, MovedCm, GetNumClientConnections());
     }
     Connection.MarkAsGarbage();
 }
