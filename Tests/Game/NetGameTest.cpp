@@ -6,8 +6,10 @@
 #include "HCDummyTarget.h"
 #include "HCMovementComponent.h"
 #include "HCPlayerCharacter.h"
+#include "HCRewindComponent.h"
 #include "HCVitalsComponent.h"
 #include "HCWeaponComponent.h"
+#include "Net/NetProxyInterpolation.h"
 
 #include <gtest/gtest.h>
 
@@ -111,4 +113,65 @@ TEST(NetGame, APredictedSprintUnderLagAndLossEndsWhereTheServerSays)
     EXPECT_NEAR(TopServerSpeed, 700.0f, 5.0f) << "the sprint flag reached the server with the moves";
     EXPECT_LT(FVector::Dist(Local->GetActorLocation(), ServerCharacter->GetActorLocation()), 1.0);
     EXPECT_EQ(Session.Server->Driver->GetStatistics().MoveCorrections, CorrectionsBefore);
+}
+
+// A client's shot carries its estimate of the server's time when it fired, and the other pawns it saw then stood
+// where the server had them the proxy delay before that time: lag compensation rewinds to what the shooter saw
+// when hc.LagCompInterpDelay is that delay, and a proxy delay later at the variable's default of 0.
+TEST(NetGame, AShotCarriesTheServerTimeItWasFiredAtAndTheShooterSawOthersTheProxyDelayBefore)
+{
+    FLoopbackLinkSettings Link;
+    Link.DelaySeconds = 0.05;
+    Link.Seed = 5;
+    FNetTestSession Session(Link, AHCNetTestGameMode::StaticClass());
+    ASSERT_TRUE(JoinPlayers(Session, 1));
+    FNetTestWorld& Client = *Session.Clients[0];
+    // Another player's character, walked by the server along Y at an even speed.
+    AHCPlayerCharacter* Target = Session.Server->World->SpawnActor<AHCPlayerCharacter>(FVector(800.0, -600.0, 100.0),
+                                                                                      FRotator::ZeroRotator);
+    ASSERT_NE(Target, nullptr);
+    const UHCRewindComponent* Rewind = Target->FindComponentByClass<UHCRewindComponent>();
+    ASSERT_NE(Rewind, nullptr);
+    const double Speed = 450.0;
+    const FVector Start = Target->GetActorLocation();
+    const double StartTime = Session.Server->World->GetTimeSeconds();
+    auto Walk = [&](int32 Frames) {
+        for (int32 Frame = 0; Frame < Frames; ++Frame)
+        {
+            const double Walked = Speed * (Session.Server->World->GetTimeSeconds() - StartTime);
+            Target->SetActorLocation(Start + FVector(0.0, Walked, 0.0), false, nullptr, ETeleportType::TeleportPhysics);
+            Session.Step();
+        }
+    };
+    Walk(120);
+    const AActor* Seen = Client.FindCopyOf<AHCPlayerCharacter>(Target, *Session.Server->Driver);
+    ASSERT_NE(Seen, nullptr);
+
+    UHCWeaponComponent* Weapon = LocalPlayerCharacter(Client)->GetWeapon();
+    Weapon->StartFire();
+    Walk(1);
+    Weapon->StopFire();
+    // Where the other pawn was shown in the frame the shot was fired.
+    const FVector SeenAtShot = Seen->GetActorLocation();
+    Walk(20);
+
+    const UHCWeaponComponent* ServerWeapon = ServerCharacterOf(Session, Client)->GetWeapon();
+    ASSERT_EQ(ServerWeapon->ShotClientTimes.Num(), 1);
+    const float ClientTime = ServerWeapon->ShotClientTimes[0];
+    const float ArrivalTime = ServerWeapon->ShotServerTimes[0];
+    // Sent with the next client update, it took the link's delay and at most one update interval.
+    const double LongestWay = Link.DelaySeconds + 1.0 / Client.Driver->ClientUpdateRate + 2.0 * FNetTestSession::FrameSeconds;
+    EXPECT_LE(ClientTime, ArrivalTime);
+    EXPECT_GE(ClientTime, ArrivalTime - LongestWay);
+
+    FVector AtClientTime;
+    FVector ProxyDelayBefore;
+    ASSERT_TRUE(Rewind->GetPositionAt(ClientTime, AtClientTime));
+    ASSERT_TRUE(Rewind->GetPositionAt(ClientTime - static_cast<float>(FNetProxyInterpolator::DelaySeconds),
+                                      ProxyDelayBefore));
+    // Within two frames of its walk: the client's estimate of the server's clock is good to a frame or so.
+    EXPECT_LT(FVector::Dist(ProxyDelayBefore, SeenAtShot), 2.0 * Speed * FNetTestSession::FrameSeconds)
+        << "the rewind that subtracts the proxy delay finds the pawn where the shooter saw it";
+    EXPECT_GT(FVector::Dist(AtClientTime, SeenAtShot), 0.5 * Speed * FNetProxyInterpolator::DelaySeconds)
+        << "a rewind to the shot's own time finds it a proxy delay further on";
 }
