@@ -81,7 +81,8 @@ void RunAbilityDemo(const TArray<FString>& /*Args*/, UWorld* World)
         const float UseTime = 1.0f + 1.5f * static_cast<float>(Slot);
         Timers.SetTimer(
             StepTimers[Slot], World,
-            [WeakPlayer, Slot, WeakHostile, WeakAlly]() { RunAbilityDemoStep(WeakPlayer, Slot, WeakHostile, WeakAlly); },
+            [WeakPlayer, Slot, WeakHostile, WeakAlly]()
+            { RunAbilityDemoStep(WeakPlayer, Slot, WeakHostile, WeakAlly); },
             UseTime, false);
         const FString Picture = FString::Printf("ability_%d", Slot);
         Timers.SetTimer(ShotTimers[Slot], World, [Picture]() { TakeNamedScreenshot(Picture); }, UseTime + 0.25f,

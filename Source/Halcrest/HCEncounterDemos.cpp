@@ -162,7 +162,8 @@ void RunHudDemo(const TArray<FString>& /*Args*/, UWorld* World)
 }
 
 FAutoConsoleCommandWithWorldAndArgs EncounterDemoCommand(
-    TEXT("hc.EncounterDemo"), TEXT("hc.EncounterDemo: the boss encounter in the arena, with screenshots at each telegraph"),
+    TEXT("hc.EncounterDemo"),
+    TEXT("hc.EncounterDemo: the boss encounter in the arena, with screenshots at each telegraph"),
     FConsoleCommandWithWorldAndArgsDelegate::CreateStatic(&RunEncounterDemo));
 
 FAutoConsoleCommandWithWorldAndArgs LootDemoCommand(

@@ -231,7 +231,8 @@ FHCCameraKey SampleCameraPath(const TArray<FHCCameraKey>& Keys, float Alpha)
     const float Along = FMath::Clamp(Alpha, 0.0f, 0.9999f) * static_cast<float>(Keys.Num() - 1);
     const int32 Segment = static_cast<int32>(std::floor(Along));
     const float Fraction = Along - static_cast<float>(Segment);
-    const float Eased = Fraction < 0.0f ? 0.0f : (Fraction >= 1.0f ? 1.0f : Fraction * Fraction * (3.0f - 2.0f * Fraction));
+    const float Eased =
+        Fraction < 0.0f ? 0.0f : (Fraction >= 1.0f ? 1.0f : Fraction * Fraction * (3.0f - 2.0f * Fraction));
     const FHCCameraKey& From = Keys[Segment];
     const FHCCameraKey& To = Keys[Segment + 1];
     FHCCameraKey View;

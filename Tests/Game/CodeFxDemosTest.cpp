@@ -131,7 +131,8 @@ TEST_F(FCodeFxDemoTest, AnUnknownEffectRunsItsWavesWithoutParticlesAndACountIsCa
 
 TEST_F(FCodeFxDemoTest, AnIntervalThatIsNotPositiveStartsNoWaves)
 {
-    for (const char* Line : {"hc.CodeFx impact_rifle 2 0", "hc.CodeFx impact_rifle 2 -1", "hc.CodeFx impact_rifle 2 soon"})
+    for (const char* Line :
+         {"hc.CodeFx impact_rifle 2 0", "hc.CodeFx impact_rifle 2 -1", "hc.CodeFx impact_rifle 2 soon"})
     {
         Command(Line);
         StepUntil(1.2);
