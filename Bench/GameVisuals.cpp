@@ -74,12 +74,14 @@ void BM_OneShotPresentation(benchmark::State& State)
     const FVector Origin = Player->GetActorLocation() + FVector(0.0, 0.0, 74.0);
     const FVector End(1466.0, 0.0, Origin.Z);
     int64 Voices = 0;
+    int64 Effects = 0;
     for (auto _ : State)
     {
         Fx->PlayShotFx(Origin, End);
         Voices += Audio->SelectAudioLayers(Origin, Origin + FVector(-300.0, 0.0, 0.0), -1).Num();
 
         State.PauseTiming();
+        Effects += Fx->PlayedEffects.Num();
         TArray<AHCFxActor*> Spawned;
         for (TActorIterator<AHCFxActor> It(TestWorld.World); It; ++It)
         {
@@ -93,6 +95,8 @@ void BM_OneShotPresentation(benchmark::State& State)
         TestWorld.Step(1);
         State.ResumeTiming();
     }
-    State.counters["voices_per_shot"] = static_cast<double>(Voices) / static_cast<double>(State.iterations());
+    const double Shots = static_cast<double>(State.iterations());
+    State.counters["voices_per_shot"] = static_cast<double>(Voices) / Shots;
+    State.counters["effects_per_shot"] = static_cast<double>(Effects) / Shots;
 }
 BENCHMARK(BM_OneShotPresentation)->Unit(benchmark::kMicrosecond);
