@@ -86,8 +86,6 @@ public:
     // has a sound, raises OnAudioVoice for each and returns them in bus order.
     TArray<FHCAudioVoice> SelectAudioLayers(FVector Origin, FVector Listener, int32 SurfaceId);
 
-    bool HasLoadedData() const { return bDataLoaded; }
-
     void BeginPlay() override;
 
 private:

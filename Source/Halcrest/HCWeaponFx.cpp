@@ -14,12 +14,12 @@
 #include "World/Pawn.h"
 #include "World/World.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
 {
 constexpr double MinTracerDistanceCm = 300.0;
-constexpr float TracerCmPerTimeScale = 1500.0f;
 constexpr float MaxTracerTimeScale = 40.0f;
 constexpr float LocalMuzzleSpaceScale = 0.25f;
 constexpr double ShotLogIntervalSeconds = 1.0;
@@ -69,6 +69,7 @@ int32 UHCWeaponFx::ShotSeedAtTime(double WorldSeconds)
 
 float UHCWeaponFx::TracerTimeScale(float DistanceCm)
 {
+    // One time unit per 1500 cm.
     return std::min(DistanceCm * 0.00066666666f, MaxTracerTimeScale);
 }
 
