@@ -5,6 +5,7 @@
 #include "HCPlayerCharacter.h"
 #include "HCTestController.h"
 #include "HCTestWorld.h"
+#include "HCViewModelAnimator.h"
 #include "HCVitalsComponent.h"
 #include "HCWeaponComponent.h"
 #include "HCWeaponFx.h"
@@ -181,4 +182,18 @@ TEST(WeaponFxNumbers, TheShotSeedIsDefinedForAnyWorldTime)
     // 2^31 ms and a little more wrap to the start instead of overflowing.
     EXPECT_GE(UHCWeaponFx::ShotSeedAtTime(2147483.648 + 10.0), 0);
     EXPECT_LT(UHCWeaponFx::ShotSeedAtTime(2147483.648 + 10.0), 20000);
+}
+
+TEST_F(FCharacterVisualTest, ADedicatedServerKeepsThePlaceholderBody)
+{
+    TestWorld.World->SetNetMode(NM_DedicatedServer);
+    AHCPlayerCharacter* Player = SpawnPlayer();
+    const UHCCharacterVisual* Visual = Player->FindComponentByClass<UHCCharacterVisual>();
+    EXPECT_EQ(Visual->GetBody(), nullptr);
+    EXPECT_EQ(Visual->GetWorldWeapon(), nullptr);
+    EXPECT_EQ(Visual->GetViewWeapon(), nullptr);
+    EXPECT_EQ(Player->FindComponentByClass<UHCViewModelAnimator>(), nullptr);
+    EXPECT_TRUE(Player->FindComponentByClass<UStaticMeshComponent>()->IsVisible());
+    FVector Muzzle;
+    EXPECT_FALSE(Visual->GetMuzzleLocation(true, Muzzle));
 }

@@ -105,3 +105,13 @@ TEST_F(FWeaponFxTest, TheShotLineIsLoggedAtMostOnceASecondPerShooter)
     EXPECT_EQ(Lines, 2) << "120 shots over two seconds";
     EXPECT_EQ(Fx->PlayedEffects.Num(), 360) << "every shot still shows";
 }
+
+TEST_F(FWeaponFxTest, ADedicatedServerShowsAndLogsNothing)
+{
+    SetUpShooter(1540.0);
+    TestWorld.World->SetNetMode(NM_DedicatedServer);
+    FVerbosityLogCapture Log(ELogVerbosity::Display);
+    Player->GetWeapon()->OnShotFx.Broadcast(Eye, FVector(1500.0, 0.0, Eye.Z));
+    EXPECT_TRUE(Played().empty());
+    EXPECT_TRUE(Log.Lines.empty());
+}
