@@ -5,6 +5,7 @@
 #include "Core/CommandLine.h"
 #include "Core/Parse.h"
 #include "HCAbilityComponent.h"
+#include "HCAutoPilot.h"
 #include "HCBodyAssets.h"
 #include "HCDpsMeter.h"
 #include "HCInventoryComponent.h"
@@ -71,6 +72,7 @@ AHCPlayerCharacter::AHCPlayerCharacter()
     Vitals = CreateDefaultSubobject<UHCVitalsComponent>(FName("Vitals"));
     DpsMeter = CreateDefaultSubobject<UHCDpsMeter>(FName("DpsMeter"));
     Rewind = CreateDefaultSubobject<UHCRewindComponent>(FName("Rewind"));
+    AutoPilot = CreateDefaultSubobject<UHCAutoPilot>(FName("AutoPilot"));
     Abilities = CreateDefaultSubobject<UHCAbilityComponent>(FName("Abilities"));
     Talents = CreateDefaultSubobject<UHCTalentComponent>(FName("Talents"));
     Inventory = CreateDefaultSubobject<UHCInventoryComponent>(FName("Inventory"));

@@ -11,6 +11,7 @@
 class UAbilitySystemComponent;
 class UCameraComponent;
 class UHCAbilityComponent;
+class UHCAutoPilot;
 class UHCDpsMeter;
 class UHCInventoryComponent;
 class UHCMovementComponent;
@@ -111,6 +112,8 @@ protected:
     TObjectPtr<UHCDpsMeter> DpsMeter;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
     TObjectPtr<UHCRewindComponent> Rewind;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCAutoPilot> AutoPilot;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
     TObjectPtr<UHCAbilityComponent> Abilities;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")

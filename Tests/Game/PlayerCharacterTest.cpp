@@ -2,6 +2,7 @@
 #include "Abilities/AbilitySystemComponent.h"
 #include "Core/CommandLine.h"
 #include "HCAbilityComponent.h"
+#include "HCAutoPilot.h"
 #include "HCInventoryComponent.h"
 #include "HCMovementComponent.h"
 #include "HCPlayerCharacter.h"
@@ -78,8 +79,8 @@ TEST_F(FPlayerCharacterTest, MakesItsComponentsInOrderAfterTheCharactersOwn)
     const AHCPlayerCharacter* Character = SpawnCharacter();
     const char* const Expected[] = {"CollisionCylinder", "CharMoveComp", "CharacterMesh0", "FirstPersonCamera",
                                     "Weapon",            "AbilitySystem", "Vitals",        "DpsMeter",
-                                    "Rewind",            "Abilities",     "Talents",       "Inventory",
-                                    "BodyMesh"};
+                                    "Rewind",            "AutoPilot",     "Abilities",     "Talents",
+                                    "Inventory",         "BodyMesh"};
     ASSERT_EQ(Character->GetComponents().Num(), static_cast<int32>(std::size(Expected)));
     for (int32 Index = 0; Index < Character->GetComponents().Num(); ++Index)
     {
@@ -92,6 +93,7 @@ TEST_F(FPlayerCharacterTest, MakesItsComponentsInOrderAfterTheCharactersOwn)
     EXPECT_EQ(Character->GetAbilities(), FindComponentNamed<UHCAbilityComponent>(Character, "Abilities"));
     EXPECT_EQ(Character->GetTalents(), FindComponentNamed<UHCTalentComponent>(Character, "Talents"));
     EXPECT_EQ(Character->GetInventory(), FindComponentNamed<UHCInventoryComponent>(Character, "Inventory"));
+    EXPECT_NE(FindComponentNamed<UHCAutoPilot>(Character, "AutoPilot"), nullptr);
 }
 
 TEST_F(FPlayerCharacterTest, StandsInA34By88CapsuleWithTheCameraAtEyeHeight)
