@@ -77,6 +77,10 @@ for attempt in 1 2 3 4 5 6 7 8; do
     sleep 0.1
   done
   grep -q "Net: serving" "$server_log" && break
+  if kill -0 $server 2>/dev/null; then
+    kill -9 $server
+    fail "the server did not start within $time_limit s"
+  fi
   wait $server
   grep -q "cannot listen" "$server_log" || fail "the server did not start"
   port=$((port + 1))
