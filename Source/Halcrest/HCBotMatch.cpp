@@ -6,6 +6,7 @@
 #include "Core/Paths.h"
 #include "Core/PlatformMisc.h"
 #include "HCBotController.h"
+#include "HCDevCommandSupport.h"
 #include "HCPlayerCharacter.h"
 #include "HCShotResult.h"
 #include "HCVitalsComponent.h"
@@ -46,12 +47,6 @@ TArray<FVector> SortedSpawnLocations(TArray<AActor*>& Actors)
 }
 }
 
-bool IsBotMatchReportName(const FString& Name)
-{
-    return !Name.IsEmpty() && !Name.Contains(TEXT("/")) && !Name.Contains(TEXT("\\")) &&
-           !Name.Contains(TEXT("..")) && !Name.Contains(TEXT(":"));
-}
-
 bool ParseBotMatchArguments(const TArray<FString>& Args, FHCBotMatchOptions& OutOptions, FString& OutError)
 {
     OutOptions = FHCBotMatchOptions();
@@ -67,7 +62,7 @@ bool ParseBotMatchArguments(const TArray<FString>& Args, FHCBotMatchOptions& Out
     }
     if (Args.Num() > 1 && !Args[1].Equals(TEXT("-"), ESearchCase::IgnoreCase))
     {
-        if (!IsBotMatchReportName(Args[1]))
+        if (!IsPlainSavedName(Args[1]))
         {
             OutError = FString::Printf(TEXT("the report '%s' must be a file name under Saved/"), *Args[1]);
             return false;
