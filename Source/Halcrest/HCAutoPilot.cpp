@@ -17,7 +17,6 @@
 #include "World/World.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace
