@@ -5,6 +5,7 @@
 #include "Core/CommandLine.h"
 #include "Core/Parse.h"
 #include "HCAbilityComponent.h"
+#include "HCAutoPilot.h"
 #include "HCBodyAssets.h"
 #include "HCCharacterVisual.h"
 #include "HCDpsMeter.h"
@@ -74,6 +75,7 @@ AHCPlayerCharacter::AHCPlayerCharacter()
     Vitals = CreateDefaultSubobject<UHCVitalsComponent>(FName("Vitals"));
     DpsMeter = CreateDefaultSubobject<UHCDpsMeter>(FName("DpsMeter"));
     Rewind = CreateDefaultSubobject<UHCRewindComponent>(FName("Rewind"));
+    AutoPilot = CreateDefaultSubobject<UHCAutoPilot>(FName("AutoPilot"));
     WeaponAudio = CreateDefaultSubobject<UHCWeaponAudio>(FName("WeaponAudio"));
     Abilities = CreateDefaultSubobject<UHCAbilityComponent>(FName("Abilities"));
     Talents = CreateDefaultSubobject<UHCTalentComponent>(FName("Talents"));

@@ -11,6 +11,7 @@
 class UAbilitySystemComponent;
 class UCameraComponent;
 class UHCAbilityComponent;
+class UHCAutoPilot;
 class UHCCharacterVisual;
 class UHCDpsMeter;
 class UHCInventoryComponent;
@@ -116,6 +117,8 @@ protected:
     TObjectPtr<UHCDpsMeter> DpsMeter;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
     TObjectPtr<UHCRewindComponent> Rewind;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCAutoPilot> AutoPilot;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
     TObjectPtr<UHCWeaponAudio> WeaponAudio;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")

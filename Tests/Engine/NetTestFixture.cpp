@@ -139,7 +139,7 @@ ANetTestCharacter* FNetTestWorld::GetLocalPawn() const
     return Controller != nullptr ? Cast<ANetTestCharacter>(Controller->GetPawn()) : nullptr;
 }
 
-FNetTestSession::FNetTestSession(const FLoopbackLinkSettings& Link, UClass* InGameModeClass)
+FNetTestSession::FNetTestSession(const FNetLinkSettings& Link, UClass* InGameModeClass)
     : Network(Link), GameModeClass(InGameModeClass)
 {
     FNetEventLog::Get().clear();
