@@ -11,6 +11,7 @@
 #include "Net/EnetTransport.h"
 #include "Net/NetAddress.h"
 #include "Net/NetDriver.h"
+#include "Net/NetLinkConditioner.h"
 #include "Render/GameRenderer.h"
 #include "World/Engine.h"
 #include "World/GameModeBase.h"
@@ -145,7 +146,7 @@ bool FEngineLoop::StartServer(FWorldContext& Context)
         UE_LOG(LogLaunch, Error, TEXT("Cannot start the server: %s"), *Error);
         return false;
     }
-    NetDriver->InitListen(Context.World(), std::move(Transport), Mode);
+    NetDriver->InitListen(Context.World(), MakeConsoleConditionedTransport(std::move(Transport)), Mode);
     NetDriver->AddToEngineFrame();
     UE_LOG(LogLaunch, Display, TEXT("Net: serving %s on UDP port %d (%s, %s)"), *URL.ToString(), Port,
            Options.bListen ? "listen server" : "dedicated server", Options.bFixedStep ? "fixed step" : "real time");
@@ -170,7 +171,7 @@ bool FEngineLoop::StartClient(FWorldContext& Context)
     }
     NetDriver = NewObject<UNetDriver>(GEngine);
     NetDriver->AddToRoot();
-    NetDriver->InitConnect(std::move(Transport), FString());
+    NetDriver->InitConnect(MakeConsoleConditionedTransport(std::move(Transport)), FString());
     NetDriver->OnWelcomed.BindLambda([this, &Context](const FString& MapName) {
         FURL URL;
         FString MapError;

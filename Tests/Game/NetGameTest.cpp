@@ -52,7 +52,7 @@ AHCPlayerCharacter* ServerCharacterOf(const FNetTestSession& Session, const FNet
 
 TEST(NetGame, AClientsShotReachesTheServerAndItsResultComesBack)
 {
-    FNetTestSession Session(FLoopbackLinkSettings(), AHCNetTestGameMode::StaticClass());
+    FNetTestSession Session(FNetLinkSettings(), AHCNetTestGameMode::StaticClass());
     ASSERT_TRUE(JoinPlayers(Session, 1));
     FNetTestWorld& Client = *Session.Clients[0];
     AHCDummyTarget* Dummy = Session.Server->World->SpawnActor<AHCDummyTarget>(FVector(600.0, 0.0, 88.0),
@@ -86,7 +86,7 @@ TEST(NetGame, AClientsShotReachesTheServerAndItsResultComesBack)
 
 TEST(NetGame, APredictedSprintUnderLagAndLossEndsWhereTheServerSays)
 {
-    FLoopbackLinkSettings Link;
+    FNetLinkSettings Link;
     Link.DelaySeconds = 0.1;
     Link.JitterSeconds = 0.02;
     Link.LossFraction = 0.05f;
@@ -120,7 +120,7 @@ TEST(NetGame, APredictedSprintUnderLagAndLossEndsWhereTheServerSays)
 // when hc.LagCompInterpDelay is that delay, and a proxy delay later at the variable's default of 0.
 TEST(NetGame, AShotCarriesTheServerTimeItWasFiredAtAndTheShooterSawOthersTheProxyDelayBefore)
 {
-    FLoopbackLinkSettings Link;
+    FNetLinkSettings Link;
     Link.DelaySeconds = 0.05;
     Link.Seed = 5;
     FNetTestSession Session(Link, AHCNetTestGameMode::StaticClass());
