@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A server and a client as two processes on this machine, over UDP on 127.0.0.1: the client joins, its character
-# moves there (it drops from the player start onto the floor, by the moves the client predicts and the server
-# replays) and it leaves; the server logs all three, each logs its network statistics, and both exit 0. The server
+# A server and a client as two processes on this machine, over UDP on 127.0.0.1: the client joins, its autopilot
+# strafes its character for a second and a half (moves the client predicts and the server replays) and it leaves;
+# the client logs the stretch it strafed over, the server the join and the leave with how far the pawn got, each
+# logs its network statistics, and both exit 0. The server
 # is dedicated (-server, the default) or a listen server whose host plays too (-listen); a local player shows in
 # its input line with its enhanced input set up.
 # Usage: ServerAndClient.sh <halcrest executable> <work folder> [-server|-listen]
@@ -32,7 +33,7 @@ for attempt in 1 2 3 4 5 6 7 8; do
   port=$(( port + 1 ))
 done
 
-"$executable" -connect=127.0.0.1:$port -headless -seconds=2 >"$work/client.log" 2>&1
+"$executable" -connect=127.0.0.1:$port -headless -seconds=4 "-ExecCmds=hc.AutoPilot strafe 1.5" >"$work/client.log" 2>&1
 client_status=$?
 wait $server
 server_status=$?
@@ -50,8 +51,11 @@ esac
 grep -q "Net: joined the server as player 1" "$work/client.log" || fail "the client did not join"
 grep -q "Opened the server's map" "$work/client.log" || fail "the client did not open the server's map"
 grep -q "Net: player 1 joined" "$work/server.log" || fail "the server did not log the join"
-grep -q "Net: player 1 left: .*its pawn ended [1-9][0-9]* cm from where it joined" "$work/server.log" ||
-  fail "the server did not log the leave of a player that moved"
+range=$(grep -o "HC_NETTEST_MOVE own_x_range=[-0-9]*\.\.[-0-9]*" "$work/client.log" | sed 's/.*=//')
+[ -n "$range" ] || fail "the client's autopilot did not report its strafing"
+[ $(( ${range#*..} - ${range%%..*} )) -ge 100 ] || fail "the client strafed over $range only"
+grep -q "Net: player 1 left: .*its pawn ended [1-9][0-9][0-9][0-9]* cm from where it joined" "$work/server.log" ||
+  fail "the server did not log the leave of a player that moved a metre or more"
 grep -q "Net: stats in=[1-9][0-9]* out=[1-9][0-9]* .* rejected=0 " "$work/server.log" || fail "no server statistics"
 grep -q "Net: stats in=[1-9][0-9]* out=[1-9][0-9]* .* rejected=0 " "$work/client.log" || fail "no client statistics"
-echo "PASS ($mode): joined, moved and left over port $port"
+echo "PASS ($mode): joined, strafed over x $range and left over port $port"
