@@ -218,8 +218,11 @@ struct FNetSnapshotHeader
     uint32 Sequence = 0;
     // The snapshot this one is a delta of, at most MaxBaselineAge before it; 0 for none (everything is new).
     uint32 Baseline = 0;
-    // To the millisecond.
-    double ServerTimeSeconds = 0.0;
+    // The server's time of the snapshot, to the millisecond. Against a baseline it travels as the time since the
+    // baseline's (BaselineMilliseconds, which the writer fills in): a reader has that time since in
+    // ServerMilliseconds until ResolveTime adds the baseline's, once it has found the baseline.
+    uint32 ServerMilliseconds = 0;
+    uint32 BaselineMilliseconds = 0;
     // The newest client update the server read, if any: its number (the low EchoSequenceBits bits of it on the
     // client's side) and how long the server has held it, to the millisecond.
     bool bHasEcho = false;
@@ -241,17 +244,27 @@ struct FNetSnapshotHeader
         return static_cast<uint32>(std::isfinite(Seconds) ? std::clamp(std::round(Seconds * 1000.0), 0.0, 4294967295.0)
                                                           : 0.0);
     }
+    double GetServerTimeSeconds() const { return ServerMilliseconds / 1000.0; }
+    void ResolveTime(uint32 BaselineServerMilliseconds)
+    {
+        if (Baseline != 0)
+        {
+            ServerMilliseconds += BaselineServerMilliseconds;
+        }
+    }
 
     template <typename Stream>
     bool Serialize(Stream& S)
     {
         int32 BaselineAge = Baseline != 0 && Baseline < Sequence ? static_cast<int32>(Sequence - Baseline) : 0;
-        uint32 ServerMilliseconds = ToMilliseconds(ServerTimeSeconds);
+        uint32 SinceBaseline = ServerMilliseconds - BaselineMilliseconds;
         uint32 EchoLow = EchoPacketSequence & ((1u << EchoSequenceBits) - 1u);
         int32 HeldMilliseconds =
             static_cast<int32>(std::clamp(std::round(EchoHeldSeconds * 1000.0), 0.0, double{MaxEchoHeldMilliseconds}));
         if (!SerializeSequence(S, Sequence) || !SerializeRangedInt(S, BaselineAge, 0, MaxBaselineAge) ||
-            !SerializeRangedInt(S, ServerMilliseconds, 0, 0xffffffffll) || !SerializeBool(S, bHasEcho) ||
+            !(BaselineAge > 0 ? SerializeCompactUnsigned(S, SinceBaseline, 0xffffffffu)
+                              : SerializeRangedInt(S, ServerMilliseconds, 0, 0xffffffffll)) ||
+            !SerializeBool(S, bHasEcho) ||
             (bHasEcho && !(S.SerializeBits(EchoLow, EchoSequenceBits) &&
                            SerializeRangedInt(S, HeldMilliseconds, 0, MaxEchoHeldMilliseconds))) ||
             !SerializeBool(S, bHasMoveResponse) || (bHasMoveResponse && !MoveResponse.Serialize(S)) ||
@@ -266,7 +279,7 @@ struct FNetSnapshotHeader
                 return S.Fail();
             }
             Baseline = BaselineAge == 0 ? 0 : Sequence - static_cast<uint32>(BaselineAge);
-            ServerTimeSeconds = ServerMilliseconds / 1000.0;
+            ServerMilliseconds = BaselineAge > 0 ? SinceBaseline : ServerMilliseconds;
             EchoPacketSequence = EchoLow;
             EchoHeldSeconds = static_cast<float>(HeldMilliseconds / 1000.0);
         }

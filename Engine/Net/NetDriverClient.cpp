@@ -152,12 +152,12 @@ void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
                                      ? RoundTrip
                                      : ClientRoundTripSeconds + (RoundTrip - ClientRoundTripSeconds) * RoundTripSmoothing;
     }
-    LastServerTimeSeconds = Header.ServerTimeSeconds;
+    LastServerTimeSeconds = Header.GetServerTimeSeconds();
     LastSnapshotSeconds = NowSeconds;
     const double OneWay = std::max(0.0, ClientRoundTripSeconds) * 0.5;
     if (AGameStateBase* GameState = Current->GetGameState())
     {
-        GameState->SetServerWorldTimeSecondsDelta(Header.ServerTimeSeconds + OneWay - Current->GetTimeSeconds());
+        GameState->SetServerWorldTimeSecondsDelta(Header.GetServerTimeSeconds() + OneWay - Current->GetTimeSeconds());
     }
     if (ClientRoundTripSeconds >= 0.0)
     {

@@ -473,7 +473,8 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     FNetSnapshotHeader Header;
     Header.Sequence = State.Sequence;
     Header.Baseline = Baseline != nullptr ? Baseline->Sequence : 0;
-    Header.ServerTimeSeconds = State.ServerMilliseconds / 1000.0;
+    Header.ServerMilliseconds = State.ServerMilliseconds;
+    Header.BaselineMilliseconds = Baseline != nullptr ? Baseline->ServerMilliseconds : 0;
     Header.bHasEcho = Connection.LastAckPacketSequence != 0;
     Header.EchoPacketSequence = Connection.LastAckPacketSequence;
     Header.bHasMoveResponse = Connection.bHasMoveResponse;

@@ -90,12 +90,11 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
         }
         State = *Base;
     }
+    OutHeader.ResolveTime(State.ServerMilliseconds);
     const int32 ElapsedMilliseconds =
-        OutHeader.Baseline != 0 ? static_cast<int32>(FNetSnapshotHeader::ToMilliseconds(OutHeader.ServerTimeSeconds) -
-                                                     State.ServerMilliseconds)
-                                : 0;
+        OutHeader.Baseline != 0 ? static_cast<int32>(OutHeader.ServerMilliseconds - State.ServerMilliseconds) : 0;
     State.Sequence = OutHeader.Sequence;
-    State.ServerMilliseconds = FNetSnapshotHeader::ToMilliseconds(OutHeader.ServerTimeSeconds);
+    State.ServerMilliseconds = OutHeader.ServerMilliseconds;
 
     TArray<AActor*> Spawned;
     bool bRead = true;
@@ -119,7 +118,7 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
     {
         Received.pop_front();
     }
-    Apply(Received.back(), OutHeader.ServerTimeSeconds);
+    Apply(Received.back(), OutHeader.GetServerTimeSeconds());
     return EResult::Applied;
 }
 

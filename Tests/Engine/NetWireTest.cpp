@@ -300,7 +300,7 @@ TEST(NetWire, GoldenSnapshotBytes)
     FNetSnapshotHeader Header;
     Header.Sequence = 7;
     Header.Baseline = 0;
-    Header.ServerTimeSeconds = 12.5;
+    Header.ServerMilliseconds = 12500;
     Header.bHasEcho = true;
     Header.EchoPacketSequence = 300;
     Header.EchoHeldSeconds = 0.025f;
