@@ -213,11 +213,13 @@ enum class ENetActorEntry : uint8
 };
 
 // Opens every snapshot packet (after the message type).
+// Its number travels as its low bits and its baseline as its age: a reader has those until ResolveSequence.
 struct FNetSnapshotHeader
 {
     uint32 Sequence = 0;
     // The snapshot this one is a delta of, at most MaxBaselineAge before it; 0 for none (everything is new).
     uint32 Baseline = 0;
+    int32 BaselineAge = 0;
     // The server's time of the snapshot, to the millisecond. Against a baseline it travels as the time since the
     // baseline's (BaselineMilliseconds, which the writer fills in): a reader has that time since in
     // ServerMilliseconds until ResolveTime adds the baseline's, once it has found the baseline.
@@ -245,6 +247,17 @@ struct FNetSnapshotHeader
                                                           : 0.0);
     }
     double GetServerTimeSeconds() const { return ServerMilliseconds / 1000.0; }
+    // Makes the numbers read whole, the newest snapshot the reader has being Latest. False when they name none.
+    bool ResolveSequence(uint32 Latest)
+    {
+        Sequence = ExpandSequence(Sequence, Latest);
+        if (Sequence == 0 || static_cast<uint32>(BaselineAge) >= Sequence)
+        {
+            return false;
+        }
+        Baseline = BaselineAge == 0 ? 0 : Sequence - static_cast<uint32>(BaselineAge);
+        return true;
+    }
     void ResolveTime(uint32 BaselineServerMilliseconds)
     {
         if (Baseline != 0)
@@ -256,12 +269,15 @@ struct FNetSnapshotHeader
     template <typename Stream>
     bool Serialize(Stream& S)
     {
-        int32 BaselineAge = Baseline != 0 && Baseline < Sequence ? static_cast<int32>(Sequence - Baseline) : 0;
+        if constexpr (Stream::bIsWriting)
+        {
+            BaselineAge = Baseline != 0 && Baseline < Sequence ? static_cast<int32>(Sequence - Baseline) : 0;
+        }
         uint32 SinceBaseline = ServerMilliseconds - BaselineMilliseconds;
         uint32 EchoLow = EchoPacketSequence & ((1u << EchoSequenceBits) - 1u);
         int32 HeldMilliseconds =
             static_cast<int32>(std::clamp(std::round(EchoHeldSeconds * 1000.0), 0.0, double{MaxEchoHeldMilliseconds}));
-        if (!SerializeSequence(S, Sequence) || !SerializeRangedInt(S, BaselineAge, 0, MaxBaselineAge) ||
+        if (!SerializeSequenceLowBits(S, Sequence) || !SerializeRangedInt(S, BaselineAge, 0, MaxBaselineAge) ||
             !(BaselineAge > 0 ? SerializeCompactUnsigned(S, SinceBaseline, 0xffffffffu)
                               : SerializeRangedInt(S, ServerMilliseconds, 0, 0xffffffffll)) ||
             !SerializeBool(S, bHasEcho) ||
@@ -274,11 +290,6 @@ struct FNetSnapshotHeader
         }
         if constexpr (Stream::bIsReading)
         {
-            if (BaselineAge >= static_cast<int64>(Sequence))
-            {
-                return S.Fail();
-            }
-            Baseline = BaselineAge == 0 ? 0 : Sequence - static_cast<uint32>(BaselineAge);
             ServerMilliseconds = BaselineAge > 0 ? SinceBaseline : ServerMilliseconds;
             EchoPacketSequence = EchoLow;
             EchoHeldSeconds = static_cast<float>(HeldMilliseconds / 1000.0);

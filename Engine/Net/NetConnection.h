@@ -70,4 +70,6 @@ public:
     int32 Strikes = 0;
 
     static constexpr int32 MaxKeptSnapshots = 64;
+    static_assert(MaxKeptSnapshots < (1 << NetProtocol::SequenceLowBits),
+                  "an acknowledgement's low bits name one kept snapshot");
 };

@@ -195,6 +195,7 @@ void UNetDriver::ClientSendUpdate()
     Update.PacketSequence = NextAckSequence;
     NextAckSequence = NextAckSequence % NetProtocol::MaxSequence + 1;
     Update.AckedSnapshot = Receiver->GetLatestSequence();
+    Update.bHasAckedSnapshot = Update.AckedSnapshot != 0;
     UpdateSentSeconds[Update.PacketSequence % UpdateSentSeconds.size()] = NowSeconds;
     if (bNewMoves)
     {

@@ -159,6 +159,7 @@ void UNetDriver::ServerReadUpdate(UNetConnection& Connection, FBitReader& Reader
         CountRejected(&Connection, CallsError.IsEmpty() ? "the client update is followed by more bytes" : *CallsError);
         return;
     }
+    Ack.PacketSequence = ExpandSequence(Ack.PacketSequence, Connection.LastAckPacketSequence);
     if (Ack.PacketSequence <= Connection.LastAckPacketSequence)
     {
         // Late or repeated: what it carried came again since, or will.
@@ -169,9 +170,15 @@ void UNetDriver::ServerReadUpdate(UNetConnection& Connection, FBitReader& Reader
     ServerReplayMoves(Connection, Ack);
     Connection.LastClientTimeReceivedSeconds = NowSeconds;
 
-    // Only a snapshot this connection was sent, and newer than the one acknowledged, moves the baseline.
-    const bool bKnown = std::any_of(Connection.SentSnapshots.begin(), Connection.SentSnapshots.end(),
-                                    [&Ack](const FNetSnapshotState& Sent) { return Sent.Sequence == Ack.AckedSnapshot; });
+    // Only a snapshot this connection was sent, and newer than the one acknowledged, moves the baseline. The kept
+    // snapshots are fewer than the acknowledgement's low bits tell apart.
+    constexpr uint32 LowMask = (1u << NetProtocol::SequenceLowBits) - 1u;
+    const auto Acked = std::find_if(Connection.SentSnapshots.begin(), Connection.SentSnapshots.end(),
+                                    [&Ack](const FNetSnapshotState& Sent) {
+                                        return Ack.bHasAckedSnapshot && (Sent.Sequence & LowMask) == Ack.AckedSnapshot;
+                                    });
+    const bool bKnown = Acked != Connection.SentSnapshots.end();
+    Ack.AckedSnapshot = bKnown ? Acked->Sequence : 0;
     if (bKnown && Ack.AckedSnapshot > Connection.AckedSequence)
     {
         Connection.AckedSequence = Ack.AckedSnapshot;

@@ -22,6 +22,8 @@ inline constexpr uint32 Version = 3;
 inline constexpr uint32 MaxNetId = (1u << 20) - 1;
 // Snapshot sequence numbers: 0 is none; they wrap long after any session ends.
 inline constexpr uint32 MaxSequence = 0x3fffffffu;
+// Numbers that only ever move a little from one packet to the next travel as their low bits.
+inline constexpr int32 SequenceLowBits = 12;
 inline constexpr int32 MaxConnectionId = 1023;
 inline constexpr int32 MaxUpdateRate = 120;
 }
@@ -64,6 +66,37 @@ template <typename Stream>
 bool SerializeSequence(Stream& S, uint32& Sequence)
 {
     return SerializeRangedInt(S, Sequence, 0, NetProtocol::MaxSequence);
+}
+
+// The low SequenceLowBits bits of a sequence number; a reader has only those until ExpandSequence.
+template <typename Stream>
+bool SerializeSequenceLowBits(Stream& S, uint32& Sequence)
+{
+    uint32 Low = Sequence & ((1u << NetProtocol::SequenceLowBits) - 1u);
+    if (!S.SerializeBits(Low, NetProtocol::SequenceLowBits))
+    {
+        return false;
+    }
+    Sequence = Low;
+    return true;
+}
+
+// The number with the low bits Low nearest to the one after Reference (the newest known): what a number sent as
+// its low bits stands for, when it moved less than half their range since.
+inline uint32 ExpandSequence(uint32 Low, uint32 Reference)
+{
+    constexpr int64 Window = int64{1} << NetProtocol::SequenceLowBits;
+    const int64 Next = int64{Reference} + 1;
+    int64 Candidate = (Next & ~(Window - 1)) | Low;
+    if (Candidate - Next > Window / 2)
+    {
+        Candidate -= Window;
+    }
+    else if (Next - Candidate >= Window / 2)
+    {
+        Candidate += Window;
+    }
+    return static_cast<uint32>(std::clamp<int64>(Candidate, 0, NetProtocol::MaxSequence));
 }
 
 // A vector as three finite floats: to about a thousandth of a centimetre within 100 m.
@@ -225,9 +258,12 @@ struct FNetMove
 // Client to server, at most at the client update rate: its number (which the server's next snapshot echoes for
 // the round trip), the newest snapshot it has, and its character's new moves with those of the update before
 // repeated, the newest with where it ended.
+// Both numbers travel as their low bits: the server expands PacketSequence against the last update's and finds
+// the acknowledged snapshot among those it keeps (fewer than the low bits tell apart).
 struct FNetClientUpdateMessage
 {
     uint32 PacketSequence = 0;
+    bool bHasAckedSnapshot = false;
     uint32 AckedSnapshot = 0;
     TArray<FNetMove> Moves;
     bool bHasEndLocation = false;
@@ -239,7 +275,8 @@ struct FNetClientUpdateMessage
     bool Serialize(Stream& S)
     {
         int32 NumMoves = Moves.Num();
-        if (!SerializeSequence(S, PacketSequence) || !SerializeSequence(S, AckedSnapshot) ||
+        if (!SerializeSequenceLowBits(S, PacketSequence) || !SerializeBool(S, bHasAckedSnapshot) ||
+            (bHasAckedSnapshot && !SerializeSequenceLowBits(S, AckedSnapshot)) ||
             !SerializeRangedInt(S, NumMoves, 0, MaxMoves))
         {
             return false;

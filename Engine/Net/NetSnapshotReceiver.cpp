@@ -70,7 +70,7 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
                                                             FNetSnapshotHeader& OutHeader,
                                                             const std::function<bool(FBitReader&)>& ReadRest)
 {
-    if (!OutHeader.Serialize(Reader) || OutHeader.Sequence == 0)
+    if (!OutHeader.Serialize(Reader) || !OutHeader.ResolveSequence(GetLatestSequence()))
     {
         return EResult::Malformed;
     }

@@ -21,12 +21,9 @@ struct FCallPacket
     int32 TrailingBytes = 0;
 };
 
-// A client update without moves that carries the call as its one unreliable call. Each is numbered after the one
-// built before it and far ahead of the client's own updates, so that the server reads every one as new.
-TArray<uint8> BuildCall(const FCallPacket& Call)
+// A client update without moves, numbered PacketSequence, that carries the call as its one unreliable call.
+TArray<uint8> BuildCall(const FCallPacket& Call, uint32 PacketSequence)
 {
-    static uint32 NextPacketSequence = 1u << 20;
-    const uint32 PacketSequence = NextPacketSequence++;
     FBitWriter Writer;
     ENetMessageType Type = ENetMessageType::ClientUpdate;
     SerializeMessageType(Writer, Type);
@@ -116,6 +113,9 @@ TEST_F(NetHostileInput, BadPacketsAreRejectedOrRefusedAndCounted)
     const uint32 NaN = std::bit_cast<uint32>(std::numeric_limits<float>::quiet_NaN());
     const int32 Ping = IndexOf("UNetTestComponent.ServerPing");
     const int32 Aim = IndexOf("UNetTestComponent.ServerAim");
+    // Each call is numbered after the one before and ahead of the attacker's own updates, so that the server reads
+    // every one as new.
+    uint32 Next = Session.ServerConnectionOf(*Attacker)->LastAckPacketSequence + 100;
     const struct
     {
         const char* Name;
@@ -127,17 +127,17 @@ TEST_F(NetHostileInput, BadPacketsAreRejectedOrRefusedAndCounted)
         {"a truncated acknowledgement", {0x04, 0x01}, true},
         {"a snapshot, which clients never send", {0x03, 0x00, 0x00}, true},
         {"a second hello", {0x00, 0x01, 0x00, 0x00, 0x00, 0x00}, true},
-        {"an unknown function", BuildCall({AttackerPawnId, 0, FRemoteFunctionRegistry::Get().Num(), 7, {}}), true},
-        {"a truncated argument", WithoutLastBytes(BuildCall({AttackerPawnId, 0, Ping, 7, {}}), 2), true},
-        {"arguments followed by more bytes", BuildCall({AttackerPawnId, 0, Ping, 7, {}, 3}), true},
-        {"a NaN float argument", BuildCall({AttackerPawnId, 0, Aim, {}, NaN}), true},
-        {"an unknown actor", BuildCall({54321, 0, Ping, 7, {}}), false},
-        {"a component that is not there", BuildCall({AttackerPawnId, 40, Ping, 7, {}}), false},
-        {"a component without the function", BuildCall({AttackerPawnId, -1, Ping, 7, {}}), false},
-        {"an actor another player owns", BuildCall({BystanderPawnId, 0, Ping, 7, {}}), false},
-        {"a client call sent to the server", BuildCall({AttackerPawnId, 0, IndexOf("UNetTestComponent.ClientPong"), 7, {}}),
+        {"an unknown function", BuildCall({AttackerPawnId, 0, FRemoteFunctionRegistry::Get().Num(), 7, {}}, Next++), true},
+        {"a truncated argument", WithoutLastBytes(BuildCall({AttackerPawnId, 0, Ping, 7, {}}, Next++), 2), true},
+        {"arguments followed by more bytes", BuildCall({AttackerPawnId, 0, Ping, 7, {}, 3}, Next++), true},
+        {"a NaN float argument", BuildCall({AttackerPawnId, 0, Aim, {}, NaN}, Next++), true},
+        {"an unknown actor", BuildCall({54321, 0, Ping, 7, {}}, Next++), false},
+        {"a component that is not there", BuildCall({AttackerPawnId, 40, Ping, 7, {}}, Next++), false},
+        {"a component without the function", BuildCall({AttackerPawnId, -1, Ping, 7, {}}, Next++), false},
+        {"an actor another player owns", BuildCall({BystanderPawnId, 0, Ping, 7, {}}, Next++), false},
+        {"a client call sent to the server", BuildCall({AttackerPawnId, 0, IndexOf("UNetTestComponent.ClientPong"), 7, {}}, Next++),
          false},
-        {"a validation failure", BuildCall({AttackerPawnId, 0, Aim, {}, std::bit_cast<uint32>(1000.0f)}), false},
+        {"a validation failure", BuildCall({AttackerPawnId, 0, Aim, {}, std::bit_cast<uint32>(1000.0f)}, Next++), false},
     };
     const uint32 IndexSpan = static_cast<uint32>(FRemoteFunctionRegistry::Get().Num() - 1);
     ASSERT_LT(IndexSpan, (1u << NetSerialization::BitsForSpan(IndexSpan)) - 1u)

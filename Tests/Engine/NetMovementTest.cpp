@@ -89,7 +89,7 @@ TEST(NetMovement, MovesThatRunAheadOfTheServersClockAreRefused)
 
     // A hand-built update: a second of moves that claims ten seconds have passed since the last.
     FNetClientUpdateMessage Update;
-    Update.PacketSequence = 100000;
+    Update.PacketSequence = Session.ServerConnectionOf(Client)->LastAckPacketSequence + 100;
     for (int32 Index = 0; Index < FNetClientUpdateMessage::MaxMoves; ++Index)
     {
         FNetMove Move;
@@ -102,6 +102,7 @@ TEST(NetMovement, MovesThatRunAheadOfTheServersClockAreRefused)
     ENetMessageType Type = ENetMessageType::ClientUpdate;
     SerializeMessageType(Writer, Type);
     Update.Serialize(Writer);
+    FNetCallChannel().Write(Writer);
     Writer.Align();
     ASSERT_TRUE(Client.Driver->SendRawPacket(Writer.GetBytes(), ENetSendChannel::Unreliable));
     Session.Step(2);

@@ -232,6 +232,24 @@ TEST(NetWire, CompactIntegersTakeFewBitsWhenSmallAndRefuseWhatLiesOutside)
     EXPECT_FALSE(ReadsFrom(PastMax.GetBytes(), [&](FBitReader& Reader) { return SerializeCompactUnsigned(Reader, Read, 1000); }));
 }
 
+// A number sent as its low 12 bits stands for the one nearest after the newest known: ahead across the low bits
+// wrap, behind (a late packet) up to half their range.
+TEST(NetWire, SequenceLowBitsExpandNearTheNewestKnown)
+{
+    const struct
+    {
+        uint32 Low;
+        uint32 Reference;
+        uint32 Expected;
+    } Cases[] = {{1, 0, 1},         {5, 0, 5},          {4095, 4094, 4095}, {0, 4095, 4096},     {3, 4094, 4099},
+                 {4000, 4100, 4000}, {4000, 8000, 8096}, {2050, 4100, 6146}, {2060, 4100, 2060}, {593, 1000017, 1000017}};
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(ExpandSequence(Case.Low, Case.Reference), Case.Expected) << Case.Low << " after " << Case.Reference;
+        EXPECT_EQ(ExpandSequence(Case.Low, Case.Reference) & 4095u, Case.Low);
+    }
+}
+
 // A place sent as its change from the one before reads back as the place itself, angles the short way round.
 TEST(NetWire, APlaceTravelsAsItsChangeFromTheBaseline)
 {
@@ -312,8 +330,8 @@ TEST(NetWire, GoldenSnapshotBytes)
     ASSERT_TRUE(WriteActorEntry(Writer, 42, Actor, nullptr, 0));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "3b00000000d4300000593204201520800abb73cb0000c603000c0e80d7ff7fffff6f0b0070fefffdff"
-                                      "0200065e25");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0000350c0040960c01480508a0c2eedc320080f100008303e0f5ffdfffffdb02009cff7fffbf00808157"
+                                      "09");
 }
 
 // The bytes of one client update carrying two moves (a sprint to the left, then a walk with the same duration
@@ -322,6 +340,7 @@ TEST(NetWire, GoldenMoveBytes)
 {
     FNetClientUpdateMessage Update;
     Update.PacketSequence = 12;
+    Update.bHasAckedSnapshot = true;
     Update.AckedSnapshot = 9;
     FNetMove Sprint;
     Sprint.TimeStamp = 2.0f;
@@ -343,8 +362,7 @@ TEST(NetWire, GoldenMoveBytes)
     ASSERT_TRUE(Update.Serialize(Writer));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "640000001200000001000000948888c8f3fffd5f10e3780040f3b43c2d010200a004010088063733e1"
-                                      "0a01");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "648009200000008012111179febfff0b621c0f00689e96a72540000094200000d1e066265c21");
 
     FNetClientUpdateMessage Read;
     const TArray<uint8> Bytes = Writer.GetBytes();
