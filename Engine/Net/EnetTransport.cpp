@@ -92,9 +92,15 @@ std::unique_ptr<FEnetTransport> FEnetTransport::Connect(const FString& HostName,
 
 FEnetTransport::~FEnetTransport()
 {
-    for (const auto& [Id, Peer] : Peers)
+    // Every peer still linked hears of the end now, also one whose disconnect was waiting for its reliable
+    // traffic (an unacknowledged ping is enough to hold it) and would otherwise never be sent.
+    for (size_t Index = 0; Index < Host->peerCount; ++Index)
     {
-        enet_peer_disconnect_now(Peer, 0);
+        ENetPeer* Peer = &Host->peers[Index];
+        if (Peer->state != ENET_PEER_STATE_DISCONNECTED && Peer->state != ENET_PEER_STATE_ZOMBIE)
+        {
+            enet_peer_disconnect_now(Peer, 0);
+        }
     }
     enet_host_flush(Host);
     enet_host_destroy(Host);
