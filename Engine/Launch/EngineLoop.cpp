@@ -37,8 +37,9 @@ int32 FEngineLoop::Run()
     TUniquePtr<FGameRenderer> Renderer;
     if (!Options.bServer)
     {
-        Renderer = MakeUnique<FGameRenderer>(
-            Context, FGameRenderOptions{Options.bHeadless, Options.bWindowed, FIntPoint(Options.ResX, Options.ResY)});
+        Renderer = MakeUnique<FGameRenderer>(Context, FGameRenderOptions{Options.bHeadless, Options.bWindowed,
+                                                                         Options.bFullscreen,
+                                                                         FIntPoint(Options.ResX, Options.ResY)});
     }
     const FWindowInput WindowInput(Context);
     // A headless run and a dedicated server check and record their sounds but open no device.

@@ -50,7 +50,7 @@ FGameRenderer::FGameRenderer(FWorldContext& InContext, const FGameRenderOptions&
     const bool bTryWindow = !Options.bHeadless && (Options.bWindowed || HasDisplay());
     if (bTryWindow)
     {
-        Surface = CreateWindowSurface(Options.Size, WindowError);
+        Surface = CreateWindowSurface(Options.Size, Options.bFullscreen, WindowError);
     }
     if (Surface == nullptr)
     {

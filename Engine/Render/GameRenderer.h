@@ -16,6 +16,8 @@ struct FGameRenderOptions
 {
     bool bHeadless = false;
     bool bWindowed = false;
+    // The window covers the screen (at the screen's own resolution).
+    bool bFullscreen = false;
     FIntPoint Size = FIntPoint(1280, 720);
 };
 
