@@ -51,8 +51,9 @@ void FWindowInput::PumpEvents(float)
         if (Effect.bFocusLost)
         {
             Controller->FlushPressedKeys();
+            bMouseReleased = true;
         }
-        if (!Mode.bGameHearsInput)
+        if (!Mode.bGameHearsInput || (Mode.bRelativeMouse && TakesReleasedMouseEvent(Event)))
         {
             continue;
         }
@@ -61,18 +62,46 @@ void FWindowInput::PumpEvents(float)
             Controller->InputKey(KeyEvent.Key, KeyEvent.Event, KeyEvent.Amount, false);
         }
     }
-    if (AppliedRelativeMouse != static_cast<int32>(Mode.bRelativeMouse))
+    const bool bRelativeMouse = Mode.bRelativeMouse && !bMouseReleased;
+    const bool bShowCursor = Mode.bShowCursor || !bRelativeMouse;
+    if (AppliedRelativeMouse != static_cast<int32>(bRelativeMouse))
     {
-        AppliedRelativeMouse = Mode.bRelativeMouse;
-        if (SDL_SetRelativeMouseMode(Mode.bRelativeMouse ? SDL_TRUE : SDL_FALSE) != 0)
+        AppliedRelativeMouse = bRelativeMouse;
+        if (SDL_SetRelativeMouseMode(bRelativeMouse ? SDL_TRUE : SDL_FALSE) != 0)
         {
-            UE_LOG(LogInput, Warning, "The window cannot %s the mouse: %hs", Mode.bRelativeMouse ? "capture" : "free",
+            UE_LOG(LogInput, Warning, "The window cannot %s the mouse: %hs", bRelativeMouse ? "capture" : "free",
                    SDL_GetError());
         }
     }
-    if (AppliedShowCursor != static_cast<int32>(Mode.bShowCursor))
+    if (AppliedShowCursor != static_cast<int32>(bShowCursor))
     {
-        AppliedShowCursor = Mode.bShowCursor;
-        SDL_ShowCursor(Mode.bShowCursor ? SDL_ENABLE : SDL_DISABLE);
+        AppliedShowCursor = bShowCursor;
+        SDL_ShowCursor(bShowCursor ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+bool FWindowInput::TakesReleasedMouseEvent(const SDL_Event& Event)
+{
+    if (Event.type == SDL_KEYDOWN && Event.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+    {
+        bMouseReleased = true;
+        return true;
+    }
+    if (!bMouseReleased)
+    {
+        return false;
+    }
+    switch (Event.type)
+    {
+    case SDL_MOUSEBUTTONDOWN:
+        // The click that takes the mouse back is not a shot.
+        bMouseReleased = false;
+        return true;
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+        return true;
+    default:
+        return false;
     }
 }

@@ -85,6 +85,62 @@ TEST(InputWindowPump, QueuedEventsReachTheControllerInTheInputPhase)
     EXPECT_TRUE(IsEngineExitRequested()) << "closing the window asks the program to end";
 }
 
+TEST(InputWindowPump, EscapeOrFocusLossLetsTheMouseGoAndAClickTakesItBackWithoutFiring)
+{
+    FWindowTestWorld Test;
+    ASSERT_TRUE(Test.bVideo) << SDL_GetError();
+    UInputAction* Fire = Test.MakeAction("Fire");
+    UInputMappingContext* Mouse = Test.MakeContext("Mouse");
+    Mouse->MapKey(Fire, EKeys::LeftMouseButton);
+    Test.Subsystem->AddMappingContext(Mouse, 1);
+    UInputEventRecorder* Shots = Test.Record(Fire);
+    Test.Controller->SetInputMode(FInputModeGameOnly());
+    const auto Click = [&Test] {
+        SDL_Event Event{};
+        Event.type = SDL_MOUSEBUTTONDOWN;
+        Event.button.button = SDL_BUTTON_LEFT;
+        SDL_PushEvent(&Event);
+        Event.type = SDL_MOUSEBUTTONUP;
+        SDL_PushEvent(&Event);
+        Test.Frame();
+    };
+
+    Click();
+    EXPECT_EQ(Shots->Take(), (FEvents{"Fire:Started", "Fire:Triggered", "Fire:Completed"}));
+    EXPECT_FALSE(Test.Window->IsMouseReleased());
+
+    for (const char* LetGo : {"Escape", "focus loss"})
+    {
+        if (std::string(LetGo) == "Escape")
+        {
+            Test.Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+        }
+        else
+        {
+            Test.Push(SDL_WINDOWEVENT, SDL_SCANCODE_UNKNOWN, SDL_WINDOWEVENT_FOCUS_LOST);
+        }
+        Test.Frame();
+        EXPECT_TRUE(Test.Window->IsMouseReleased()) << LetGo;
+        Test.Push(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+        Test.Push(SDL_KEYUP, SDL_SCANCODE_SPACE);
+        Test.Frame();
+        EXPECT_EQ(Test.Recorder->Take(), (FEvents{"Jump:Started", "Jump:Triggered", "Jump:Completed"}))
+            << "the keyboard still plays after " << LetGo;
+        Click();
+        EXPECT_EQ(Shots->Take(), FEvents{}) << "the click after " << LetGo << " takes the mouse back";
+        EXPECT_FALSE(Test.Window->IsMouseReleased()) << LetGo;
+        Click();
+        EXPECT_EQ(Shots->Take(), (FEvents{"Fire:Started", "Fire:Triggered", "Fire:Completed"})) << LetGo;
+    }
+
+    // Where the mode does not capture the mouse, Escape lets nothing go.
+    Test.Controller->SetInputMode(FInputModeGameAndUI());
+    Test.Controller->bShowMouseCursor = true;
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    Test.Frame();
+    EXPECT_FALSE(Test.Window->IsMouseReleased());
+}
+
 TEST(InputWindowPump, WithoutVideoTheControllersOwnKeysAloneFeedInput)
 {
     FInputTestWorld Test;
