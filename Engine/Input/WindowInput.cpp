@@ -1,6 +1,7 @@
 // The window's event pump and its mouse mode.
 #include "Input/WindowInput.h"
 
+#include "Console/GameConsole.h"
 #include "Core/PlatformMisc.h"
 #include "Input/InputLog.h"
 #include "Input/WindowEvents.h"
@@ -11,7 +12,7 @@
 
 #include <SDL2/SDL.h>
 
-FWindowInput::FWindowInput(FWorldContext& InContext) : Context(InContext)
+FWindowInput::FWindowInput(FWorldContext& InContext, FGameConsole* InConsole) : Context(InContext), Console(InConsole)
 {
     PhaseHandle = GEngine->OnFramePhase(EEngineFramePhase::Input).AddRaw(this, &FWindowInput::PumpEvents);
 }
@@ -44,6 +45,10 @@ void FWindowInput::PumpEvents(float)
         {
             FPlatformMisc::RequestExit(false);
         }
+        if (TakesConsoleEvent(Event, Controller))
+        {
+            continue;
+        }
         if (Controller == nullptr)
         {
             continue;
@@ -62,7 +67,8 @@ void FWindowInput::PumpEvents(float)
             Controller->InputKey(KeyEvent.Key, KeyEvent.Event, KeyEvent.Amount, false);
         }
     }
-    const bool bRelativeMouse = Mode.bRelativeMouse && !bMouseReleased;
+    const bool bConsoleOpen = Console != nullptr && Console->IsOpen();
+    const bool bRelativeMouse = Mode.bRelativeMouse && !bMouseReleased && !bConsoleOpen;
     const bool bShowCursor = Mode.bShowCursor || !bRelativeMouse;
     if (AppliedRelativeMouse != static_cast<int32>(bRelativeMouse))
     {
@@ -77,6 +83,59 @@ void FWindowInput::PumpEvents(float)
     {
         AppliedShowCursor = bShowCursor;
         SDL_ShowCursor(bShowCursor ? SDL_ENABLE : SDL_DISABLE);
+    }
+}
+
+bool FWindowInput::TakesConsoleEvent(const SDL_Event& Event, APlayerController* Controller)
+{
+    if (Console == nullptr)
+    {
+        return false;
+    }
+    if (Event.type == SDL_KEYDOWN && Event.key.keysym.scancode == SDL_SCANCODE_GRAVE)
+    {
+        Console->SetOpen(!Console->IsOpen());
+        if (Console->IsOpen() && Controller != nullptr)
+        {
+            // What the player held stops, instead of running on while they type.
+            Controller->FlushPressedKeys();
+        }
+        return true;
+    }
+    if (!Console->IsOpen())
+    {
+        return false;
+    }
+    switch (Event.type)
+    {
+    case SDL_KEYDOWN:
+        switch (Event.key.keysym.scancode)
+        {
+        case SDL_SCANCODE_ESCAPE:
+            Console->SetOpen(false);
+            break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            Console->Submit(Context.World());
+            break;
+        case SDL_SCANCODE_BACKSPACE:
+            Console->Backspace();
+            break;
+        default:
+            break;
+        }
+        return true;
+    case SDL_TEXTINPUT:
+        Console->Type(FString(Event.text.text));
+        return true;
+    case SDL_KEYUP:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Core/SharedPointer.h"
 #include "Object/ObjectPtr.h"
 
+class FGameConsole;
 class FGLRenderer;
 class IRenderSurface;
 class URecordingCanvas;
@@ -27,7 +28,8 @@ struct FGameRenderOptions
 class FGameRenderer
 {
 public:
-    FGameRenderer(FWorldContext& InContext, const FGameRenderOptions& Options);
+    // The console, when given, is drawn over the HUD while it is open.
+    FGameRenderer(FWorldContext& InContext, const FGameRenderOptions& Options, const FGameConsole* InConsole = nullptr);
     ~FGameRenderer();
     FGameRenderer(const FGameRenderer&) = delete;
     FGameRenderer& operator=(const FGameRenderer&) = delete;
@@ -37,6 +39,7 @@ public:
 
 private:
     FWorldContext& Context;
+    const FGameConsole* Console;
     TUniquePtr<IRenderSurface> Surface;
     TUniquePtr<FGLRenderer> Renderer;
     TObjectPtr<URecordingCanvas> Canvas;

@@ -3,12 +3,15 @@
 // window requests the exit.
 #include "InputTestFixture.h"
 
+#include "Console/GameConsole.h"
 #include "Core/PlatformMisc.h"
 #include "Input/WindowInput.h"
 
 #include <SDL2/SDL.h>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace
 {
@@ -139,6 +142,55 @@ TEST(InputWindowPump, EscapeOrFocusLossLetsTheMouseGoAndAClickTakesItBackWithout
     Test.Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
     Test.Frame();
     EXPECT_FALSE(Test.Window->IsMouseReleased());
+}
+
+TEST(InputWindowPump, TheConsoleKeyOpensAConsoleThatTakesTheKeyboardFromTheGame)
+{
+    FWindowTestWorld Test;
+    ASSERT_TRUE(Test.bVideo) << SDL_GetError();
+    FGameConsole Console;
+    Test.Window = MakeUnique<FWindowInput>(*GEngine->GetWorldContextFromWorld(Test.World), &Console);
+    Test.Controller->SetInputMode(FInputModeGameOnly());
+    const auto TypeText = [](const char* Text) {
+        SDL_Event Event{};
+        Event.type = SDL_TEXTINPUT;
+        std::snprintf(Event.text.text, sizeof(Event.text.text), "%s", Text);
+        SDL_PushEvent(&Event);
+    };
+
+    // Space held when the console opens is let go; typed keys then reach the console alone.
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    Test.Frame();
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_GRAVE);
+    TypeText("`");
+    Test.Frame();
+    EXPECT_TRUE(Console.IsOpen());
+    EXPECT_EQ(Test.Recorder->Take(), (FEvents{"Jump:Started", "Jump:Triggered", "Jump:Completed"}));
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    TypeText("input.Test");
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
+    TypeText("t 2");
+    Test.Frame();
+    EXPECT_EQ(Test.Recorder->Take(), FEvents{}) << "the game hears nothing while the console is open";
+    EXPECT_EQ(Console.GetLine(), FString("input.Test 2"));
+
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_RETURN);
+    Test.Frame();
+    EXPECT_TRUE(Console.GetLine().IsEmpty());
+    ASSERT_FALSE(Console.GetShownLines().IsEmpty());
+    EXPECT_EQ(Console.GetShownLines()[0], FString("> input.Test 2"));
+
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    Test.Frame();
+    EXPECT_FALSE(Console.IsOpen());
+    EXPECT_FALSE(Test.Window->IsMouseReleased()) << "Escape closed the console and let nothing else go";
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_SPACE);
+    Test.Frame();
+    EXPECT_EQ(Test.Recorder->Take(), (FEvents{"Jump:Started", "Jump:Triggered"})) << "the game plays again";
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_GRAVE);
+    Test.Push(SDL_KEYDOWN, SDL_SCANCODE_GRAVE);
+    Test.Frame();
+    EXPECT_FALSE(Console.IsOpen()) << "the console key closes the console too";
 }
 
 TEST(InputWindowPump, WithoutVideoTheControllersOwnKeysAloneFeedInput)
