@@ -45,9 +45,10 @@ int main(int ArgC, char** ArgV)
     if (Options.TestFilter.IsEmpty() && !Options.bList && PlaysRaidUntilEnd(Options))
     {
         // "-untilend": the game follows its raid to the end, prints the result and ends the process; it reads the
-        // switch from the command line. Nobody watches, so the frames run as fast as they can.
+        // switch from the command line. Nobody watches or listens, so the frames run as fast as they can, silent.
         FCommandLine::Append(TEXT("-untilend"));
         Options.bFixedStep = true;
+        Options.bHeadless = true;
     }
 
     FLogFile LogFile(FPaths::ProjectLogDir() + "Halcrest.log");

@@ -51,14 +51,17 @@ void AHCRaidReport::BeginPlay()
 
 void AHCRaidReport::EndPlay(EEndPlayReason::Type EndPlayReason)
 {
+    if (Stage == EStage::Fight)
+    {
+        UE_LOG(LogTemp, Display, TEXT("HC_RAID stopped before the raid ended at %.0f s of the fight: %s"),
+               GetWorld()->GetTimeSeconds() - FightStartSeconds, *DescribeFight());
+    }
+    else if (Stage != EStage::Finished)
+    {
+        UE_LOG(LogTemp, Display, TEXT("HC_RAID stopped before the fight began"));
+    }
     if (Stage != EStage::Finished)
     {
-        const FString Where = Stage == EStage::Fight ? FString::Printf(TEXT(" at %.0f s of the fight: %s"),
-                                                                       GetWorld()->GetTimeSeconds() -
-                                                                           FightStartSeconds,
-                                                                       *DescribeFight())
-                                                     : FString(TEXT(" before the fight began"));
-        UE_LOG(LogTemp, Display, TEXT("HC_RAID stopped before the raid ended%s"), *Where);
         UE_LOG(LogTemp, Display, TEXT("HC_RAID pictures: %s"), *ListPictures());
     }
     Terminal.reset();
