@@ -121,14 +121,10 @@ void AHCRaidReport::TickFight()
     const AHCPlaySession* Own = Session.Get();
     const AHCEncounterDirector* Director = Own->GetDirector();
     const double FightSeconds = GetWorld()->GetTimeSeconds() - FightStartSeconds;
-    if (Own->Wins > WinsBeforeFight)
+    // The session's own end, so that the end's picture shows its callout.
+    if (Own->HasAttemptEnded())
     {
-        FinishRaid(true);
-        return;
-    }
-    if (Own->IsSquadWiped())
-    {
-        FinishRaid(false);
+        FinishRaid(Own->Wins > WinsBeforeFight);
         return;
     }
     if (!bPullPictureTaken && FightSeconds >= PullPictureSeconds)
