@@ -2,6 +2,7 @@
 #include "HCRaidReport.h"
 
 #include "Core/CommandLine.h"
+#include "Core/FileHelper.h"
 #include "Core/Log.h"
 #include "Core/Parse.h"
 #include "Core/Paths.h"
@@ -45,24 +46,25 @@ void AHCRaidReport::BeginPlay()
     {
         Terminal = MakeUnique<FHCRaidTerminal>();
     }
-    UE_LOG(LogTemp, Display, TEXT("HC_RAID the raid runs until the squad wins or is wiped (full log: %s)"),
-           *(FPaths::ProjectLogDir() + TEXT("Halcrest.log")));
+    Say(FString::Printf(TEXT("the raid runs until the squad wins or is wiped (full log: %s)"),
+                        *(FPaths::ProjectLogDir() + TEXT("Halcrest.log"))));
 }
 
 void AHCRaidReport::EndPlay(EEndPlayReason::Type EndPlayReason)
 {
     if (Stage == EStage::Fight)
     {
-        UE_LOG(LogTemp, Display, TEXT("HC_RAID stopped before the raid ended at %.0f s of the fight: %s"),
-               GetWorld()->GetTimeSeconds() - FightStartSeconds, *DescribeFight());
+        Say(FString::Printf(TEXT("stopped before the raid ended at %.0f s of the fight: %s"),
+                            GetWorld()->GetTimeSeconds() - FightStartSeconds, *DescribeFight()));
     }
     else if (Stage != EStage::Finished)
     {
-        UE_LOG(LogTemp, Display, TEXT("HC_RAID stopped before the fight began"));
+        Say(TEXT("stopped before the fight began"));
     }
     if (Stage != EStage::Finished)
     {
-        UE_LOG(LogTemp, Display, TEXT("HC_RAID pictures: %s"), *ListPictures());
+        Say(TEXT("pictures: ") + ListPictures());
+        WriteReport();
     }
     Terminal.reset();
     Super::EndPlay(EndPlayReason);
@@ -87,8 +89,8 @@ void AHCRaidReport::Tick(float DeltaSeconds)
         if (Own->IsCountingDown())
         {
             Stage = EStage::Countdown;
-            UE_LOG(LogTemp, Display, TEXT("HC_RAID countdown: a squad of %d bots and the player, fight in %.0f s"),
-                   Own->GetSquad().Num(), Own->CountdownSeconds);
+            Say(FString::Printf(TEXT("countdown: a squad of %d bots and the player, fight in %.0f s"),
+                                Own->GetSquad().Num(), Own->CountdownSeconds));
         }
         break;
     case EStage::Countdown:
@@ -108,7 +110,8 @@ void AHCRaidReport::Tick(float DeltaSeconds)
     case EStage::Finished:
         if (!FScreenshotRequest::IsScreenshotRequested())
         {
-            UE_LOG(LogTemp, Display, TEXT("HC_RAID pictures: %s"), *ListPictures());
+            Say(TEXT("pictures: ") + ListPictures());
+            WriteReport();
             SetActorTickEnabled(false);
             FPlatformMisc::RequestExit(false);
         }
@@ -152,16 +155,16 @@ void AHCRaidReport::FinishRaid(bool bVictory)
 {
     Stage = EStage::Finished;
     const AHCPlaySession* Own = Session.Get();
-    UE_LOG(LogTemp, Display, TEXT("HC_RAID result: %s after %.0f s of fight: %s"),
-           bVictory ? TEXT("victory, the boss is defeated") : TEXT("the squad is wiped"),
-           GetWorld()->GetTimeSeconds() - FightStartSeconds, *DescribeFight());
+    Say(FString::Printf(TEXT("result: %s after %.0f s of fight: %s"),
+                        bVictory ? TEXT("victory, the boss is defeated") : TEXT("the squad is wiped"),
+                        GetWorld()->GetTimeSeconds() - FightStartSeconds, *DescribeFight()));
     FString Damage;
     for (const auto& Entry : Own->DamageBySource)
     {
         Damage += FString::Printf(TEXT("%s%s %.0f"), Damage.IsEmpty() ? TEXT("") : TEXT(", "), *Entry.Key,
                                   Entry.Value);
     }
-    UE_LOG(LogTemp, Display, TEXT("HC_RAID damage to the boss: %s"), Damage.IsEmpty() ? TEXT("none") : *Damage);
+    Say(TEXT("damage to the boss: ") + (Damage.IsEmpty() ? FString(TEXT("none")) : Damage));
     TakePicture(TEXT("raid_end"));
 }
 
@@ -195,7 +198,28 @@ void AHCRaidReport::PrintProgress(const TCHAR* What)
 {
     const double FightSeconds = GetWorld()->GetTimeSeconds() - FightStartSeconds;
     NextProgressSeconds = GetWorld()->GetTimeSeconds() + ProgressPeriodSeconds;
-    UE_LOG(LogTemp, Display, TEXT("HC_RAID %.0f s, %s: %s"), FightSeconds, What, *DescribeFight());
+    Say(FString::Printf(TEXT("%.0f s, %s: %s"), FightSeconds, What, *DescribeFight()));
+}
+
+void AHCRaidReport::Say(const FString& Line)
+{
+    UE_LOG(LogTemp, Display, TEXT("HC_RAID %s"), *Line);
+    ReportText += TEXT("HC_RAID ") + Line + TEXT("\n");
+}
+
+void AHCRaidReport::WriteReport()
+{
+    const FString Path = GetReportPath();
+    UE_LOG(LogTemp, Display, TEXT("HC_RAID report: %s"), *Path);
+    if (!FFileHelper::SaveStringToFile(ReportText, *Path))
+    {
+        UE_LOG(LogTemp, Warning, TEXT("HC_RAID the report could not be written to %s"), *Path);
+    }
+}
+
+FString AHCRaidReport::GetReportPath()
+{
+    return FPaths::ProjectSavedDir() + TEXT("raid_report.txt");
 }
 
 void AHCRaidReport::TakePicture(const TCHAR* Name)

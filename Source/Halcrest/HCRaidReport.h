@@ -1,5 +1,6 @@
 // AHCRaidReport: follows the play session of an unattended run (the "-untilend" switch): prints the raid's progress,
-// takes its pictures, prints the result and ends the process when the attempt ends.
+// takes its pictures, prints the result, writes its lines to Saved/raid_report.txt and ends the process when the
+// attempt ends.
 #pragma once
 
 #include "Core/Array.h"
@@ -28,6 +29,8 @@ public:
     static constexpr float PullPictureSeconds = 1.0f;
     static constexpr float FightPictureSeconds = 20.0f;
 
+    // Where the raid's lines are written when it ends or stops: Saved/raid_report.txt.
+    static FString GetReportPath();
     // The pictures taken so far, as absolute paths.
     const TArray<FString>& GetPictures() const { return Pictures; }
 
@@ -50,6 +53,9 @@ private:
     // "phase 1, boss 41200/56000 (74%), squad 5/6 alive"
     FString DescribeFight() const;
     void PrintProgress(const TCHAR* What);
+    // Logs "HC_RAID <Line>" and keeps it for the report.
+    void Say(const FString& Line);
+    void WriteReport();
     void TakePicture(const TCHAR* Name);
     FString ListPictures() const;
 
@@ -62,5 +68,6 @@ private:
     bool bPullPictureTaken = false;
     bool bFightPictureTaken = false;
     TArray<FString> Pictures;
+    FString ReportText;
     TUniquePtr<FHCRaidTerminal> Terminal;
 };

@@ -1,5 +1,8 @@
 // The unattended raid's report: the countdown, the pull and the fight's progress, a victory and a wipe with their
-// pictures, the exit once the last picture is written, the line at an early stop, and what the terminal shows.
+// pictures, the exit once the last picture is written, the report file, the line at an early stop, and what the
+// terminal shows.
+#include "Core/FileHelper.h"
+#include "Core/FileManager.h"
 #include "Core/PlatformMisc.h"
 #include "HCBoss.h"
 #include "HCEncounterDirector.h"
@@ -46,6 +49,7 @@ protected:
     {
         ResetEngineExitRequest();
         FScreenshotRequest::TakePending();
+        IFileManager::Get().Delete(*AHCRaidReport::GetReportPath());
         Human = SpawnSessionHuman(TestWorld, FVector(0.0, 0.0, 90.0));
         TestWorld.Step(2);
         Session = StartPlaySession(TestWorld.World, 1.0f);
@@ -111,6 +115,14 @@ TEST_F(FRaidReportTest, FollowsTheFightAndEndsTheProcessAfterTheVictorysPicture)
     EXPECT_TRUE(IsEngineExitRequested());
     EXPECT_EQ(CountContaining(Display, "HC_RAID pictures: "), 1);
     EXPECT_EQ(CountContaining(Display, "raid_pull.png, "), 1);
+    FString Written;
+    ASSERT_TRUE(FFileHelper::LoadFileToString(Written, *AHCRaidReport::GetReportPath()));
+    const std::string Report = Written.ToStdString();
+    EXPECT_EQ(Report.rfind("HC_RAID the raid runs until the squad wins or is wiped", 0), 0u) << Report;
+    EXPECT_NE(Report.find("\nHC_RAID 0 s, the pull: phase 1, boss 56000/56000 (100%), squad 6/6 alive\n"),
+              std::string::npos);
+    EXPECT_NE(Report.find("\nHC_RAID result: victory, the boss is defeated after "), std::string::npos);
+    EXPECT_NE(Report.find("raid_end.png\n"), std::string::npos) << "the report ends with the pictures";
 
     // The session's restart later on does not bring the report back.
     TestWorld.Step(15 * FramesPerSecond);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The raid as a run without a map or a display plays it: for a bounded time the fight begins, the boss takes damage,
-# the pull's picture is written under Saved/Screenshots/, and the process exits 0.
+# the pull's picture is written under Saved/Screenshots/, the raid's lines to its report, and the process exits 0.
 # Usage: HeadlessRaid.sh <halcrest executable> <work folder> <game seconds>
 set -u
 executable=$1
@@ -28,4 +28,6 @@ lowest=$(grep -o "HC_RAID [0-9]* s, the fight: phase [0-9]*, boss [0-9]*/56000" 
 grep -q "HC_RAID stopped before the raid ended at [0-9]* s of the fight" "$log" || fail "no line at the time limit"
 picture=$(grep -o "HC_RAID pictures: [^,]*raid_pull.png" "$log" | sed 's|HC_RAID pictures: ||')
 [ -n "$picture" ] && [ -s "$picture" ] || fail "the pull's picture was not written"
+report=$(grep -o "HC_RAID report: .*" "$log" | sed 's|HC_RAID report: ||')
+[ -n "$report" ] && grep -q "HC_RAID stopped before the raid ended" "$report" || fail "no report of the raid"
 echo "PASS: the boss is down to $lowest of 56000 after $seconds s; the pull is in $picture"
