@@ -12,6 +12,7 @@
 #include "Net/EnetTransport.h"
 #include "Net/NetAddress.h"
 #include "Net/NetDriver.h"
+#include "Net/NetLinkConditioner.h"
 #include "Render/GameRenderer.h"
 #include "World/Engine.h"
 #include "World/GameModeBase.h"
@@ -150,7 +151,8 @@ bool FEngineLoop::StartServer(FWorldContext& Context)
         UE_LOG(LogLaunch, Error, TEXT("Cannot start the server: %s"), *Error);
         return false;
     }
-    NetDriver->InitListen(Context.World(), std::move(Transport), NM_DedicatedServer);
+    NetDriver->InitListen(Context.World(), MakeConsoleConditionedTransport(std::move(Transport)),
+                          NM_DedicatedServer);
     NetDriver->AddToEngineFrame();
     UE_LOG(LogLaunch, Display, TEXT("Net: serving %s on UDP port %d (%s)"), *URL.ToString(), Port,
            Options.bFixedStep ? "fixed step" : "real time");
@@ -175,7 +177,7 @@ bool FEngineLoop::StartClient(FWorldContext& Context)
     }
     NetDriver = NewObject<UNetDriver>(GEngine);
     NetDriver->AddToRoot();
-    NetDriver->InitConnect(std::move(Transport), FString());
+    NetDriver->InitConnect(MakeConsoleConditionedTransport(std::move(Transport)), FString());
     NetDriver->OnWelcomed.BindLambda([this, &Context](const FString& MapName) {
         FURL URL;
         FString MapError;

@@ -2,6 +2,7 @@
 #include "HCBotMatch.h"
 
 #include "Core/FileHelper.h"
+#include "Core/FileManager.h"
 #include "Core/Log.h"
 #include "Core/Paths.h"
 #include "Core/PlatformMisc.h"
@@ -210,7 +211,9 @@ void AHCBotMatch::FinishBotMatch()
     if (!ReportPath.IsEmpty())
     {
         const FString File = FPaths::ProjectSavedDir() + ReportPath;
-        if (FFileHelper::SaveStringToFile(Report, *File))
+        // A fresh checkout has no Saved/ until something writes there.
+        if (IFileManager::Get().MakeDirectory(*FPaths::ProjectSavedDir(), true) &&
+            FFileHelper::SaveStringToFile(Report, *File))
         {
             UE_LOG(LogTemp, Display, TEXT("HC_BOTMATCH report saved to %s"), *File);
         }
