@@ -35,7 +35,7 @@ bool JoinPlayer(FNetTestSession& Session)
 
 TEST(GameModeOnADedicatedServer, StartsTheSessionForTheFirstPlayerToJoinEvenAfterTenSeconds)
 {
-    FNetTestSession Session(FLoopbackLinkSettings(), AHCGameMode::StaticClass());
+    FNetTestSession Session(FNetLinkSettings(), AHCGameMode::StaticClass());
     // The server's level asks for the session as a map opened with "?Session" does.
     Session.Server->World->URL.Op.Add(TEXT("Session"));
     Session.Step(12 * 60);
