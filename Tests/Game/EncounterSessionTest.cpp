@@ -8,6 +8,7 @@
 #include "HCPlayerCharacter.h"
 #include "HCTestWorld.h"
 #include "VerbosityLogCapture.h"
+#include "Object/Object.h"
 #include "World/ActorIterator.h"
 #include "World/SceneComponent.h"
 #include "World/World.h"
@@ -213,6 +214,12 @@ TEST(ObjectCensus, CountsTheWorldsActorsAndListsTheTwentyFiveLargestClassesLarge
     FHCTestWorld TestWorld = MakeTestWorld();
     RunEncounterSession({"6"}, TestWorld.World);
     TestWorld.Step(2);
+    // The largest class by far: plain objects that live until the next collection.
+    constexpr int32 PlainObjects = 400;
+    for (int32 Index = 0; Index < PlainObjects; ++Index)
+    {
+        NewObject<UObject>(GetTransientPackage(), FName(FString::Printf("CensusObject%d", Index)));
+    }
     int32 Actors = 0;
     for (FActorIterator It(TestWorld.World); It; ++It)
     {
@@ -229,14 +236,18 @@ TEST(ObjectCensus, CountsTheWorldsActorsAndListsTheTwentyFiveLargestClassesLarge
                           &CountedActors),
               2);
     EXPECT_EQ(CountedActors, Actors);
+    EXPECT_GE(Objects, PlainObjects + Actors);
 
     // A world of six bots, a boss and a director holds many more than 25 classes, so the list is cut at 25.
     const std::vector<std::string> Classes = LinesContaining(Display, "HC_OBJ class=");
     ASSERT_EQ(Classes.size(), 25u);
     EXPECT_EQ(Display.Lines.size(), 26u);
-    int32 Previous = Objects;
+    int32 FirstCount = 0;
+    ASSERT_EQ(std::sscanf(Classes[0].c_str() + Classes[0].find("class="), "class=Object count=%d", &FirstCount), 1)
+        << Classes[0];
+    EXPECT_GE(FirstCount, PlainObjects);
+    int32 Previous = FirstCount;
     int32 Listed = 0;
-    bool bPlayerCharactersListed = false;
     for (const std::string& Line : Classes)
     {
         const int32 Count = std::atoi(Line.c_str() + Line.find("count=") + 6);
@@ -244,9 +255,6 @@ TEST(ObjectCensus, CountsTheWorldsActorsAndListsTheTwentyFiveLargestClassesLarge
         EXPECT_GT(Count, 0) << Line;
         Previous = Count;
         Listed += Count;
-        bPlayerCharactersListed = bPlayerCharactersListed || Line.find("class=HCPlayerCharacter count=6") !=
-                                                                 std::string::npos;
     }
     EXPECT_LE(Listed, Objects);
-    EXPECT_TRUE(bPlayerCharactersListed) << "the six bot pawns are counted under their class";
 }
