@@ -76,10 +76,12 @@ FLinearColor BodyColorOf(const AHCPlayerCharacter* Character)
 TEST_F(FPlayerCharacterTest, MakesItsComponentsInOrderAfterTheCharactersOwn)
 {
     const AHCPlayerCharacter* Character = SpawnCharacter();
-    const char* const Expected[] = {"CollisionCylinder", "CharMoveComp", "CharacterMesh0", "FirstPersonCamera",
-                                    "Weapon",            "AbilitySystem", "Vitals",        "DpsMeter",
-                                    "Rewind",            "Abilities",     "Talents",       "Inventory",
-                                    "BodyMesh"};
+    // The default subobjects in order, then what the visual dresses the pawn with when it begins play.
+    const char* const Expected[] = {"CollisionCylinder", "CharMoveComp",     "CharacterMesh0", "FirstPersonCamera",
+                                    "Weapon",            "AbilitySystem",    "Vitals",         "DpsMeter",
+                                    "Rewind",            "WeaponAudio",      "Abilities",      "Talents",
+                                    "WeaponFx",          "Visual",           "Inventory",      "BodyMesh",
+                                    "MannequinBody",     "WeaponInHand",     "WeaponViewModel", "ViewModelAnimator"};
     ASSERT_EQ(Character->GetComponents().Num(), static_cast<int32>(std::size(Expected)));
     for (int32 Index = 0; Index < Character->GetComponents().Num(); ++Index)
     {
