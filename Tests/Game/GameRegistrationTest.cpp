@@ -26,6 +26,7 @@ TEST(GameRegistration, ConsoleCommandsCarryTheirHelpTexts)
                         "when it ends unless keep is given"},
         {"hc.Capture",
          "hc.Capture <seconds> <dir> [first | x y z pitch yaw]: one screenshot per frame from a spectator camera"},
+        {"hc.HandOffset", "hc.HandOffset pitch yaw roll x y z: weapon placement in the hand"},
         {"hc.PlaySession",
          "hc.PlaySession [countdown seconds]: the playable raid around the local player (one at a time)"},
         {"hc.Record", "hc.Record <fps> <seconds> <dir>: one screenshot (UI shown) per frame into <dir>"},
