@@ -1,13 +1,13 @@
-// hc.Squad in a headless world: where the row stands and faces, its teams (shown on the bodies) and weapons, the
+// hc.Squad in a headless world: where the row stands and faces, its teams (worn by the bodies) and weapons, the
 // cap on its size, and nothing at all without a player.
 #include "Console/ConsoleManager.h"
-#include "Core/Color.h"
+#include "HCCharacterVisual.h"
 #include "HCPlayerCharacter.h"
 #include "HCTestWorld.h"
 #include "HCVitalsComponent.h"
 #include "HCWeaponComponent.h"
-#include "Render/MaterialInstanceDynamic.h"
-#include "Render/StaticMeshComponent.h"
+#include "Render/MaterialInterface.h"
+#include "Render/SkeletalMeshComponent.h"
 #include "VerbosityLogCapture.h"
 #include "World/ActorIterator.h"
 #include "World/World.h"
@@ -46,19 +46,13 @@ protected:
         return Members;
     }
 
-    static FLinearColor BodyColorOf(const AHCPlayerCharacter* Character)
+    // The material the mannequin wears, which follows the team.
+    static std::string BodyMaterialOf(const AHCPlayerCharacter* Character)
     {
-        for (const TObjectPtr<UActorComponent>& Component : Character->GetComponents())
-        {
-            const auto* Body = Cast<UStaticMeshComponent>(Component.Get());
-            if (Body != nullptr && Body->GetName() == FString("BodyMesh"))
-            {
-                const auto* Material = Cast<UMaterialInstanceDynamic>(Body->GetMaterial(0));
-                return Material != nullptr ? Material->K2_GetVectorParameterValue(FName("Color"))
-                                           : FLinearColor(0, 0, 0, 0);
-            }
-        }
-        return FLinearColor(0, 0, 0, 0);
+        const UHCCharacterVisual* Visual = Character->FindComponentByClass<UHCCharacterVisual>();
+        const USkeletalMeshComponent* Body = Visual != nullptr ? Visual->GetBody() : nullptr;
+        const UMaterialInterface* Material = Body != nullptr ? Body->GetMaterial(0) : nullptr;
+        return Material != nullptr ? Material->GetName().ToStdString() : "";
     }
 
     FHCTestWorld TestWorld = MakeTestWorld();
@@ -97,11 +91,9 @@ TEST_F(FSquadCommandTest, FourStand140ApartWithTheLastInTheOtherTeamAndItsColour
         EXPECT_EQ(Members[Index].Team, Teams[Index]) << Index;
         EXPECT_EQ(Members[Index].Weapon, Weapons[Index]) << Index;
     }
-    // The team shows on the body, which takes its colour when the character begins play.
-    const FLinearColor RowColor = BodyColorOf(Members[0].Character);
-    const FLinearColor LastColor = BodyColorOf(Members[3].Character);
-    EXPECT_GT(RowColor.B, RowColor.G);
-    EXPECT_GT(LastColor.R, LastColor.B);
+    // The team shows on the body, which is dressed when the character begins play.
+    EXPECT_EQ(BodyMaterialOf(Members[0].Character), "MI_Manny_01_New");
+    EXPECT_EQ(BodyMaterialOf(Members[3].Character), "MI_Manny_02_New");
 }
 
 TEST_F(FSquadCommandTest, AGivenPlacementLinesTheRowUpAlongWorldYWithTheGivenYaw)
