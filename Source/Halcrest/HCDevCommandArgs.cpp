@@ -10,8 +10,6 @@
 
 namespace
 {
-constexpr float SquadForwardDefaultCm = 450.0f;
-constexpr int32 SquadCountDefault = 3;
 const FVector CaptureCameraLocation(0.0, -4300.0, 3300.0);
 const FRotator CaptureCameraRotation(-38.0, 90.0, 0.0);
 
@@ -84,10 +82,11 @@ bool ParseShotArgs(const TArray<FString>& Args, FHCShotArgs& Out, FString& OutRe
 
 FHCSquadArgs ParseSquadArgs(const TArray<FString>& Args)
 {
+    // The defaults are the struct's own.
     FHCSquadArgs Out;
-    Out.RequestedCount = ReadWholeArg(Args, 0, SquadCountDefault);
+    Out.RequestedCount = ReadWholeArg(Args, 0, Out.RequestedCount);
     Out.Count = FMath::Clamp(Out.RequestedCount, 0, MaxSquadCharacters);
-    Out.ForwardCm = ReadRealArg(Args, 1, SquadForwardDefaultCm);
+    Out.ForwardCm = ReadRealArg(Args, 1, Out.ForwardCm);
     Out.bHasPlacement = Args.Num() >= 5;
     if (Out.bHasPlacement)
     {

@@ -40,7 +40,8 @@ struct FHCShotArgs
 };
 bool ParseShotArgs(const TArray<FString>& Args, FHCShotArgs& Out, FString& OutRefusal);
 
-// The most characters one hc.Squad places; more are refused with a log line rather than stalling the process.
+// The most characters one hc.Squad places: a larger count places this many, with a log line, rather than stalling
+// the process.
 inline constexpr int32 MaxSquadCharacters = 32;
 
 struct FHCSquadArgs
@@ -48,6 +49,7 @@ struct FHCSquadArgs
     // As typed (3 when not given), and the number placed: that limited to 0..MaxSquadCharacters.
     int32 RequestedCount = 3;
     int32 Count = 3;
+    // How far ahead of the player the row stands.
     float ForwardCm = 450.0f;
     // With five or more arguments the row's centre and facing are given in world space.
     bool bHasPlacement = false;
