@@ -74,7 +74,7 @@ bool CaptureFrame(const TWeakPtr<FCaptureState>& Capture, float DeltaTime)
         {
             return true;
         }
-        UE_LOG(LogTemp, Warning, TEXT("HC_CAPTURE no picture was taken for %d frames: nothing is drawn"),
+        UE_LOG(LogTemp, Warning, TEXT("HC_CAPTURE screenshot requests went untaken for %d frames; the capture ends"),
                State->FramesWaiting);
         EndCapture(State);
         return false;

@@ -187,7 +187,8 @@ TEST_F(FCaptureCommandsTest, WherePicturesAreNeverTakenTheCaptureStopsWaitingAnd
     EXPECT_FALSE(IsEngineExitRequested());
     RunFrame(0.125f, false);
     EXPECT_TRUE(IsEngineExitRequested());
-    EXPECT_EQ(Warnings.Lines, std::vector<std::string>{"HC_CAPTURE no picture was taken for 120 frames: nothing is drawn"});
+    EXPECT_EQ(Warnings.Lines, std::vector<std::string>{
+                                  "HC_CAPTURE screenshot requests went untaken for 120 frames; the capture ends"});
     EXPECT_TRUE(Logged(Display, "HC_CAPTURE done frames=1"));
     EXPECT_EQ(RunningTickers(), 0);
 }
@@ -252,11 +253,13 @@ TEST_F(FCaptureCommandsTest, RecordingsShareOneCounterAndEachStopsOnceItHasPasse
         RunFrame(1.0f / 60.0f);
     }
     // Both draw numbers from the one counter, which the first passes in a frame of the second's.
-    EXPECT_EQ(ServedFiles(), (std::vector<std::string>{FrameFile(RecordFolder, 0), FrameFile(OtherRecordFolder, 1),
-                                                       FrameFile(RecordFolder, 2), FrameFile(OtherRecordFolder, 3),
-                                                       FrameFile(OtherRecordFolder, 4), FrameFile(OtherRecordFolder, 5),
-                                                       FrameFile(OtherRecordFolder, 6), FrameFile(OtherRecordFolder, 7),
-                                                       FrameFile(OtherRecordFolder, 8), FrameFile(OtherRecordFolder, 9)}));
+    std::vector<std::string> Expected = {FrameFile(RecordFolder, 0), FrameFile(OtherRecordFolder, 1),
+                                         FrameFile(RecordFolder, 2)};
+    for (int32 Frame = 3; Frame < 10; ++Frame)
+    {
+        Expected.push_back(FrameFile(OtherRecordFolder, Frame));
+    }
+    EXPECT_EQ(ServedFiles(), Expected);
     EXPECT_TRUE(Logged(Display, "HC_RECORD done 4 frames"));
     EXPECT_TRUE(Logged(Display, "HC_RECORD done 10 frames"));
     EXPECT_EQ(RunningTickers(), 0);
