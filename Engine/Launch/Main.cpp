@@ -7,6 +7,7 @@
 #include "Core/ModuleManager.h"
 #include "Core/PlatformMisc.h"
 #include "Core/Paths.h"
+#include "Core/TargetName.h"
 #include "Launch/EngineLoop.h"
 #include "Launch/LaunchOptions.h"
 #include "Launch/LogFile.h"
@@ -51,7 +52,7 @@ int main(int ArgC, char** ArgV)
         Options.bHeadless = true;
     }
 
-    FLogFile LogFile(FPaths::ProjectLogDir() + "Halcrest.log");
+    FLogFile LogFile(FPaths::ProjectLogDir() + GetTargetName() + ".log");
     GLog->AddOutputDevice(&LogFile);
 
     int32 ExitCode = 0;
