@@ -2,10 +2,10 @@
 #include "HCEncounterSession.h"
 
 #include "Console/AutoConsole.h"
-#include "Console/ConsoleArgs.h"
 #include "Core/Log.h"
 #include "Core/Map.h"
 #include "HCBotController.h"
+#include "HCDevCommandArgs.h"
 #include "HCDevCommandSupport.h"
 #include "HCEncounterDirector.h"
 #include "HCPlayerCharacter.h"
@@ -95,22 +95,19 @@ void RunEncounterSession(const TArray<FString>& Args, UWorld* World)
     {
         return;
     }
-    int32 Bots = Args.Num() > 0 ? ConsoleArgToWhole(Args[0]) : DefaultBotCount;
+    int32 Bots = ReadWholeArg(Args, 0, DefaultBotCount);
     if (Bots > MaxBotCount)
     {
         UE_LOG(LogTemp, Warning, TEXT("HC_ENC session: %d bots asked for, %d spawned"), Bots, MaxBotCount);
         Bots = MaxBotCount;
     }
-    const float Dps = Args.Num() > 1 ? static_cast<float>(ConsoleArgToReal(Args[1])) : 0.0f;
-    const bool bLoop = Args.Num() > 2 && Args[2].Equals(TEXT("loop"), ESearchCase::IgnoreCase);
-    if (Args.Num() > 3)
+    const float Dps = ReadRealArg(Args, 1);
+    const bool bLoop = IsKeywordArg(Args, 2, TEXT("loop"));
+    const float CensusPeriod = ReadRealArg(Args, 3);
+    if (CensusPeriod > 0.0f)
     {
-        const float Period = static_cast<float>(ConsoleArgToReal(Args[3]));
-        if (Period > 0.0f)
-        {
-            World->GetTimerManager().SetTimer(
-                CensusTimer, World, [World] { LogObjectCensus(World); }, Period, true, CensusFirstDelaySeconds);
-        }
+        World->GetTimerManager().SetTimer(
+            CensusTimer, World, [World] { LogObjectCensus(World); }, CensusPeriod, true, CensusFirstDelaySeconds);
     }
 
     const TArray<FVector> SpawnPoints = FindBotSpawnPoints(World);

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -76,6 +77,15 @@ int32 CensusHeaders(const FVerbosityLogCapture& Capture)
 {
     return static_cast<int32>(LinesContaining(Capture, "HC_OBJ t=").size());
 }
+}
+
+TEST(EncounterSession, IsRegisteredWithItsHelpText)
+{
+    IConsoleObject* Object = IConsoleManager::Get().FindConsoleObject(TEXT("hc.EncounterSession"));
+    ASSERT_NE(Object, nullptr);
+    ASSERT_NE(Object->AsCommand(), nullptr);
+    EXPECT_EQ(Object->GetHelp().ToStdString(), "hc.EncounterSession <bots> [dps per member] [loop] [dump interval s]: "
+                                                "the boss encounter as a replicated session");
 }
 
 TEST(EncounterSession, WithoutSpawnPointsTheBotsStandInARowAndTheDirectorStartsOnce)
@@ -152,6 +162,7 @@ TEST(EncounterSession, ArgumentsThatCannotBeUsedReadAsTheirDefaultsOrAreCapped)
         {{"0", "40"}, 0, "HC_ENC session started: 0 bots, dps 40, loop 0"},
         {{"-5"}, 0, "HC_ENC session started: -5 bots, dps 0, loop 0"},
         {{"1000000"}, 64, "HC_ENC session started: 64 bots, dps 0, loop 0"},
+        {{"1", "1e300"}, 1, "HC_ENC session started: 1 bots, dps 340282346638528859811704183484516925440, loop 0"},
     };
     for (const auto& Case : Cases)
     {
@@ -165,6 +176,9 @@ TEST(EncounterSession, ArgumentsThatCannotBeUsedReadAsTheirDefaultsOrAreCapped)
         RunEncounterSession(Args, TestWorld.World);
         EXPECT_EQ(SessionBots(TestWorld.World).Num(), Case.Bots) << Case.Line;
         EXPECT_EQ(LinesContaining(Display, Case.Line).size(), 1u) << Case.Line;
+        const TArray<AHCEncounterDirector*> Found = Directors(TestWorld.World);
+        ASSERT_EQ(Found.Num(), 1);
+        EXPECT_TRUE(std::isfinite(Found[0]->SquadDpsPerMember)) << "a huge damage rate stays a number";
     }
     RunEncounterSession({"3"}, nullptr);
 }
