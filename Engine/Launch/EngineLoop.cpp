@@ -52,6 +52,7 @@ int32 FEngineLoop::Run()
     const FAudioEngine Audio(&Context,
                              Options.bHeadless || Options.bServer ? EAudioDevice::None : EAudioDevice::Default);
     ApplyGameModeClass();
+    ApplyConsoleVariables();
     const bool bStarted = Options.bServer                      ? StartServer(Context)
                           : !Options.ConnectAddress.IsEmpty() ? StartClient(Context)
                                                               : OpenMap(Context);
@@ -108,6 +109,21 @@ void FEngineLoop::ApplyGameModeClass()
         {
             UE_LOG(LogLaunch, Warning, TEXT("Game mode class %s is not known; the base game mode plays"),
                    *Settings.GameModeClass);
+        }
+    }
+}
+
+void FEngineLoop::ApplyConsoleVariables()
+{
+    for (const FProjectConsoleVariable& Setting : Settings.ConsoleVariables)
+    {
+        if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Setting.Name))
+        {
+            Variable->Set(Setting.Value);
+        }
+        else
+        {
+            UE_LOG(LogLaunch, Warning, TEXT("Project settings name no console variable %s"), *Setting.Name);
         }
     }
 }
