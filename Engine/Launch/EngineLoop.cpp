@@ -2,6 +2,7 @@
 #include "Launch/EngineLoop.h"
 
 #include "Console/ConsoleManager.h"
+#include "Console/GameConsole.h"
 #include "Core/CoreGlobals.h"
 #include "Audio/AudioEngine.h"
 #include "Core/Log.h"
@@ -34,18 +35,24 @@ constexpr double LongestRealStepSeconds = 0.25;
 int32 FEngineLoop::Run()
 {
     FWorldContext& Context = GEngine->StartGameInstance();
+    // The player's console, opened with ~ in the window.
+    FGameConsole Console;
     // A dedicated server draws nothing; everyone else draws each frame's Render phase.
     TUniquePtr<FGameRenderer> Renderer;
     if (!Options.bServer)
     {
-        Renderer = MakeUnique<FGameRenderer>(
-            Context, FGameRenderOptions{Options.bHeadless, Options.bWindowed, FIntPoint(Options.ResX, Options.ResY)});
+        Renderer = MakeUnique<FGameRenderer>(Context,
+                                             FGameRenderOptions{Options.bHeadless, Options.bWindowed,
+                                                                Options.bFullscreen,
+                                                                FIntPoint(Options.ResX, Options.ResY)},
+                                             &Console);
     }
-    const FWindowInput WindowInput(Context);
+    const FWindowInput WindowInput(Context, &Console);
     // A headless run and a dedicated server check and record their sounds but open no device.
     const FAudioEngine Audio(&Context,
                              Options.bHeadless || Options.bServer ? EAudioDevice::None : EAudioDevice::Default);
     ApplyGameModeClass();
+    ApplyConsoleVariables();
     const bool bStarted = Options.bServer || Options.bListen   ? StartServer(Context)
                           : !Options.ConnectAddress.IsEmpty() ? StartClient(Context)
                                                               : OpenMap(Context);
@@ -102,6 +109,21 @@ void FEngineLoop::ApplyGameModeClass()
         {
             UE_LOG(LogLaunch, Warning, TEXT("Game mode class %s is not known; the base game mode plays"),
                    *Settings.GameModeClass);
+        }
+    }
+}
+
+void FEngineLoop::ApplyConsoleVariables()
+{
+    for (const FProjectConsoleVariable& Setting : Settings.ConsoleVariables)
+    {
+        if (IConsoleVariable* Variable = IConsoleManager::Get().FindConsoleVariable(Setting.Name))
+        {
+            Variable->Set(Setting.Value);
+        }
+        else
+        {
+            UE_LOG(LogLaunch, Warning, TEXT("Project settings name no console variable %s"), *Setting.Name);
         }
     }
 }

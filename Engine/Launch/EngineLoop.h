@@ -22,6 +22,8 @@ public:
 
 private:
     void ApplyGameModeClass();
+    // The project's console variable values; an unknown name is reported and skipped.
+    void ApplyConsoleVariables();
     bool OpenMap(FWorldContext& Context);
     // -server: the map in a dedicated server world, listening on the port; -listen: the same with the host's own
     // player in it (a listen server).

@@ -26,5 +26,26 @@ FProjectSettings LoadProjectSettings()
     }
     Root->TryGetStringField(TEXT("DefaultMap"), Settings.DefaultMap);
     Root->TryGetStringField(TEXT("GameModeClass"), Settings.GameModeClass);
+    TSharedPtr<FJsonObject> Variables;
+    if (Root->TryGetObjectField(TEXT("ConsoleVariables"), Variables))
+    {
+        for (const auto& [Name, Value] : Variables->Values)
+        {
+            FString Text;
+            double Number = 0.0;
+            if (Value->TryGetNumber(Number))
+            {
+                Text = FString::SanitizeFloat(Number);
+            }
+            else if (!Value->TryGetString(Text))
+            {
+                UE_LOG(LogTemp, Warning, TEXT("Project settings: %s is neither a number nor a string"), *Name);
+                continue;
+            }
+            Settings.ConsoleVariables.Add(FProjectConsoleVariable{Name, Text});
+        }
+        Settings.ConsoleVariables.Sort(
+            [](const FProjectConsoleVariable& A, const FProjectConsoleVariable& B) { return A.Name < B.Name; });
+    }
     return Settings;
 }

@@ -20,7 +20,8 @@ public:
     // server's time when it fired (the weapon's ServerFire sends the game state's GetServerWorldTimeSeconds), so
     // the pawns the shooter saw stood where the server had them DelaySeconds before that time. Lag compensation
     // rewinds to the shot's time less hc.LagCompInterpDelay: the rewind finds them where the shooter saw them when
-    // that variable is set to DelaySeconds; at its default of 0 it finds them DelaySeconds further on.
+    // that variable is DelaySeconds, as the project's settings set it (Config/Halcrest.json); at the variable's
+    // own default of 0 it finds them DelaySeconds further on.
     static constexpr double DelaySeconds = 0.1;
     // A pawn keeps at most this many places; more than a second of snapshots at the usual rates.
     static constexpr int32 MaxSamples = 64;

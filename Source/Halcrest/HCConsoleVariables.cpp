@@ -7,6 +7,8 @@ TAutoConsoleVariable<int32> CVarHCDebugTracers(
          "tracers)."),
     ECVF_Default);
 
+// Config/Halcrest.json sets it to the engine's proxy display delay, so that a rewind finds the others where the
+// shooter saw them.
 TAutoConsoleVariable<float> CVarHCLagCompInterpDelay(
     TEXT("hc.LagCompInterpDelay"), 0.0f,
     TEXT("Seconds the client's view of other players lags the server, added to the rewind."), ECVF_Default);

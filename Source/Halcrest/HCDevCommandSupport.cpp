@@ -64,6 +64,5 @@ void TakeNamedScreenshot(const FString& Name, bool bShowUI)
 
 bool IsPlainSavedName(const FString& Name)
 {
-    return !Name.IsEmpty() && !Name.Contains(TEXT("/")) && !Name.Contains(TEXT("\\")) &&
-           !Name.Contains(TEXT("..")) && !Name.Contains(TEXT(":"));
+    return FPaths::IsSafeFileName(Name) && !Name.Contains(TEXT(":"));
 }

@@ -30,6 +30,6 @@ AHCEncounterDirector* SpawnEncounterDirector(UWorld* World,
 // file name (see IsPlainSavedName) is refused with a warning.
 void TakeNamedScreenshot(const FString& Name, bool bShowUI = false);
 
-// Whether Name, typed at the console, may name a file or folder directly under Saved/: not empty, no path
-// separator, no "..", no drive or absolute path.
+// Whether Name, typed at the console, may name a file or folder directly under Saved/: not empty, not ".", no
+// path separator, no "..", no control character, no drive or absolute path.
 bool IsPlainSavedName(const FString& Name);
