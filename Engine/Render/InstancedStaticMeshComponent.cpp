@@ -42,9 +42,20 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransforms(int32 StartIn
     {
         return false;
     }
-    for (int32 Offset = 0; Offset < Count; ++Offset)
+    if (bWorldSpace)
     {
-        InstanceTransforms[StartInstanceIndex + Offset] = ToComponentSpace(NewInstancesTransforms[Offset], bWorldSpace);
+        const FRelativeTransformer ToComponent(GetComponentTransform());
+        for (int32 Offset = 0; Offset < Count; ++Offset)
+        {
+            InstanceTransforms[StartInstanceIndex + Offset] = ToComponent.ToRelative(NewInstancesTransforms[Offset]);
+        }
+    }
+    else
+    {
+        for (int32 Offset = 0; Offset < Count; ++Offset)
+        {
+            InstanceTransforms[StartInstanceIndex + Offset] = NewInstancesTransforms[Offset];
+        }
     }
     if (bMarkRenderStateDirty)
     {
