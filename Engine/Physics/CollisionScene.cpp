@@ -113,11 +113,7 @@ bool FCollisionScene::RemoveBody(FCollisionBodyHandle Body)
     {
         return false;
     }
-    if (Slot->Leaf != INDEX_NONE)
-    {
-        Tree.Remove(Slot->Leaf);
-    }
-    Slot->Leaf = INDEX_NONE;
+    TakeOutOfTree(*Slot);
     Slot->bInUse = false;
     Slot->Desc = FCollisionBodyDesc();
     FreeSlots.Add(Body.Index);
@@ -153,11 +149,17 @@ bool FCollisionScene::SetBodyShape(FCollisionBodyHandle Body, const FCollisionSh
 bool FCollisionScene::SetBodyCollisionEnabled(FCollisionBodyHandle Body, ECollisionEnabled::Type CollisionEnabled)
 {
     FBodySlot* Slot = FindSlot(Body);
-    if (Slot != nullptr)
+    if (Slot == nullptr)
     {
-        Slot->Desc.CollisionEnabled = CollisionEnabled;
+        return false;
     }
-    return Slot != nullptr;
+    const bool bHadQuery = CollisionEnabledHasQuery(Slot->Desc.CollisionEnabled);
+    Slot->Desc.CollisionEnabled = CollisionEnabled;
+    if (bHadQuery != CollisionEnabledHasQuery(CollisionEnabled))
+    {
+        PlaceBody(Body.Index);
+    }
+    return true;
 }
 
 bool FCollisionScene::SetBodyObjectType(FCollisionBodyHandle Body, ECollisionChannel ObjectType)
@@ -201,18 +203,30 @@ const FCollisionScene::FBodySlot* FCollisionScene::FindSlot(FCollisionBodyHandle
     return Slot.bInUse && Slot.Serial == Body.Serial ? &Slot : nullptr;
 }
 
+void FCollisionScene::TakeOutOfTree(FBodySlot& Slot)
+{
+    if (Slot.Leaf != INDEX_NONE)
+    {
+        Tree.Remove(Slot.Leaf);
+        Slot.Leaf = INDEX_NONE;
+    }
+}
+
 void FCollisionScene::PlaceBody(int32 Index)
 {
     FBodySlot& Slot = Slots[Index];
+    // No query meets a body without query collision: it is placed when its collision includes queries again, and
+    // its moves until then cost nothing.
+    if (!CollisionEnabledHasQuery(Slot.Desc.CollisionEnabled))
+    {
+        TakeOutOfTree(Slot);
+        return;
+    }
     Slot.Placed = FPlacedCollisionShape(Slot.Desc.Shape, Slot.Desc.Location, Slot.Desc.Rotation);
     const FBox Bounds = Slot.Placed.GetBounds();
     if (Bounds.Min.ContainsNaN() || Bounds.Max.ContainsNaN())
     {
-        if (Slot.Leaf != INDEX_NONE)
-        {
-            Tree.Remove(Slot.Leaf);
-            Slot.Leaf = INDEX_NONE;
-        }
+        TakeOutOfTree(Slot);
         return;
     }
     if (Slot.Leaf == INDEX_NONE)

@@ -132,8 +132,10 @@ private:
     FBodySlot* FindSlot(FCollisionBodyHandle Body);
     const FBodySlot* FindSlot(FCollisionBodyHandle Body) const;
     FCollisionBodyHandle HandleOf(int32 Index) const { return {Index, Slots[Index].Serial}; }
-    // Places the body's shape and puts it in the tree, moves it there or takes it out.
+    // Places the body's shape and puts it in the tree, moves it there or takes it out (a body without query
+    // collision, or whose bounds are not finite, is kept out of the tree).
     void PlaceBody(int32 Index);
+    void TakeOutOfTree(FBodySlot& Slot);
     ECollisionResponse ResponseOf(const FBodySlot& Slot, const FCollisionQueryFilter& Filter,
                                   const FCollisionQueryParams& Params) const;
 

@@ -221,6 +221,25 @@ TEST(CollisionScene, BodiesWithoutQueryCollisionAreNotMet)
     }
 }
 
+TEST(CollisionScene, ABodySwitchedBackOnIsMetWhereItWasMovedAndAsItWasReshapedWhileOff)
+{
+    FShootingRange Range;
+    FCollisionScene& Scene = Range.Scene;
+    ASSERT_TRUE(Scene.SetBodyCollisionEnabled(Range.Dummy, ECollisionEnabled::NoCollision));
+    ASSERT_TRUE(Scene.SetBodyTransform(Range.Dummy, {400, 0, 90}, FQuat::Identity));
+    ASSERT_TRUE(Scene.SetBodyShape(Range.Dummy, FCollisionShape::MakeCapsule(20, 90)));
+    FCollisionSceneHit Hit;
+    ASSERT_TRUE(Scene.LineTraceSingle(Hit, Eye, Aim, Visibility));
+    EXPECT_EQ(Hit.Body, Range.Wall);
+
+    ASSERT_TRUE(Scene.SetBodyCollisionEnabled(Range.Dummy, ECollisionEnabled::QueryOnly));
+    ASSERT_TRUE(Scene.LineTraceSingle(Hit, Eye, Aim, Visibility));
+    EXPECT_EQ(Hit.Body, Range.Dummy);
+    // 4 above the top cap's centre (z 160) of a radius-20 capsule at x 400.
+    EXPECT_NEAR(Hit.Hit.ImpactPoint.X, 400 - FMath::Sqrt(384.0), 1e-9);
+    EXPECT_TRUE(Scene.OverlapAnyTest({400, 0, 90}, FQuat::Identity, FCollisionShape::MakeSphere(5), Visibility));
+}
+
 TEST(CollisionScene, ChangesAreSeenByTheNextQuery)
 {
     FShootingRange Range;
