@@ -3,6 +3,8 @@
 
 #include "Core/MathUtility.h"
 
+#include <atomic>
+
 namespace
 {
 // Moving bodies are kept in the tree in boxes this much larger, so small steps do not re-insert them each time.
@@ -84,6 +86,13 @@ bool IsMetBefore(const FHitResult& A, int32 SlotA, const FHitResult& B, int32 Sl
 }
 }
 
+FCollisionScene::FCollisionScene()
+{
+    static std::atomic<uint64> LastSerial{0};
+    Serial = ++LastSerial;
+    Changes.SetNum(RememberedChanges);
+}
+
 FCollisionBodyHandle FCollisionScene::AddBody(const FCollisionBodyDesc& Desc)
 {
     int32 Index;
@@ -103,6 +112,7 @@ FCollisionBodyHandle FCollisionScene::AddBody(const FCollisionBodyDesc& Desc)
     Slot.Leaf = INDEX_NONE;
     ++NumBodies;
     PlaceBody(Index);
+    RecordChange(GetQueriedBounds(Slot), Slot.Desc);
     return HandleOf(Index);
 }
 
@@ -113,6 +123,7 @@ bool FCollisionScene::RemoveBody(FCollisionBodyHandle Body)
     {
         return false;
     }
+    RecordChange(GetQueriedBounds(*Slot), Slot->Desc);
     TakeOutOfTree(*Slot);
     Slot->bInUse = false;
     Slot->Desc = FCollisionBodyDesc();
@@ -128,9 +139,12 @@ bool FCollisionScene::SetBodyTransform(FCollisionBodyHandle Body, const FVector&
     {
         return false;
     }
+    FBox Touched = GetQueriedBounds(*Slot);
     Slot->Desc.Location = Location;
     Slot->Desc.Rotation = Rotation;
     PlaceBody(Body.Index);
+    Touched += GetQueriedBounds(*Slot);
+    RecordChange(Touched, Slot->Desc);
     return true;
 }
 
@@ -141,8 +155,11 @@ bool FCollisionScene::SetBodyShape(FCollisionBodyHandle Body, const FCollisionSh
     {
         return false;
     }
+    FBox Touched = GetQueriedBounds(*Slot);
     Slot->Desc.Shape = Shape;
     PlaceBody(Body.Index);
+    Touched += GetQueriedBounds(*Slot);
+    RecordChange(Touched, Slot->Desc);
     return true;
 }
 
@@ -153,12 +170,15 @@ bool FCollisionScene::SetBodyCollisionEnabled(FCollisionBodyHandle Body, ECollis
     {
         return false;
     }
+    FBox Touched = GetQueriedBounds(*Slot);
     const bool bHadQuery = CollisionEnabledHasQuery(Slot->Desc.CollisionEnabled);
     Slot->Desc.CollisionEnabled = CollisionEnabled;
     if (bHadQuery != CollisionEnabledHasQuery(CollisionEnabled))
     {
         PlaceBody(Body.Index);
     }
+    Touched += GetQueriedBounds(*Slot);
+    RecordChange(Touched, Slot->Desc);
     return true;
 }
 
@@ -168,6 +188,7 @@ bool FCollisionScene::SetBodyObjectType(FCollisionBodyHandle Body, ECollisionCha
     if (Slot != nullptr)
     {
         Slot->Desc.ObjectType = ObjectType;
+        RecordChange(GetQueriedBounds(*Slot), Slot->Desc);
     }
     return Slot != nullptr;
 }
@@ -178,6 +199,7 @@ bool FCollisionScene::SetBodyResponses(FCollisionBodyHandle Body, const FCollisi
     if (Slot != nullptr)
     {
         Slot->Desc.Responses = Responses;
+        RecordChange(GetQueriedBounds(*Slot), Slot->Desc);
     }
     return Slot != nullptr;
 }
@@ -201,6 +223,39 @@ const FCollisionScene::FBodySlot* FCollisionScene::FindSlot(FCollisionBodyHandle
     }
     const FBodySlot& Slot = Slots[Body.Index];
     return Slot.bInUse && Slot.Serial == Body.Serial ? &Slot : nullptr;
+}
+
+FBox FCollisionScene::GetQueriedBounds(const FBodySlot& Slot) const
+{
+    return Slot.Leaf != INDEX_NONE ? Slot.Placed.GetBounds() : FBox(ForceInit);
+}
+
+void FCollisionScene::RecordChange(const FBox& Touched, const FCollisionBodyDesc& Desc)
+{
+    if (!Touched.IsValid)
+    {
+        return;
+    }
+    ++Revision;
+    Changes[static_cast<int32>(Revision % RememberedChanges)] = {Touched, Desc.Owner, Desc.Component};
+}
+
+bool FCollisionScene::HasChangedWithin(const FBox& Region, uint64 SinceRevision,
+                                       const FCollisionQueryParams& Params) const
+{
+    if (SinceRevision > Revision || Revision - SinceRevision > RememberedChanges)
+    {
+        return true;
+    }
+    for (uint64 Change = SinceRevision + 1; Change <= Revision; ++Change)
+    {
+        const FChange& Entry = Changes[static_cast<int32>(Change % RememberedChanges)];
+        if (Entry.Bounds.Intersect(Region) && !Params.IsIgnored(Entry.Owner, Entry.Component))
+        {
+            return true;
+        }
+    }
+    return false;
 }
 
 void FCollisionScene::TakeOutOfTree(FBodySlot& Slot)
