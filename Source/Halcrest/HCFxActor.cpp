@@ -166,7 +166,7 @@ void AHCFxActor::CacheRingPoses()
     }
 }
 
-bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& ViewPoint, float* Colour,
+bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& ViewPoint, const FVector& Origin, float* Colour,
                               FTransform& OutTransform)
 {
     CodeFxParticle& Particle = Particles[Index];
@@ -188,7 +188,7 @@ bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& ViewPoint, f
     if (Layer.shape == CodeFxShapeRing)
     {
         const double Radius = Layer.radius_start + (Layer.radius_end - Layer.radius_start) * std::sqrt(T);
-        Particle.position = GetActorLocation() + RingOffsets[Index] * Radius;
+        Particle.position = Origin + RingOffsets[Index] * Radius;
         Rotation = RingRotations[Index];
     }
     else
@@ -215,13 +215,14 @@ void AHCFxActor::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     const FVector ViewPoint = GetViewPoint();
+    const FVector Origin = GetActorLocation();
     UInstancedStaticMeshComponent* Instances = Mesh.Get();
     float* Colours = Instances->PerInstanceSMCustomData.GetData();
     FrameTransforms.SetNum(Particles.Num());
     bool bAnyLive = false;
     for (int32 Index = 0; Index < Particles.Num(); ++Index)
     {
-        bAnyLive |= StepParticle(Index, DeltaSeconds, ViewPoint, Colours + Index * CustomFloatsPerParticle,
+        bAnyLive |= StepParticle(Index, DeltaSeconds, ViewPoint, Origin, Colours + Index * CustomFloatsPerParticle,
                                  FrameTransforms[Index]);
     }
     // One batch per frame; the colours written above travel with it.

@@ -36,8 +36,9 @@ private:
     // A ring particle's offset direction and rotation never change: worked out once, after the particles exist.
     void CacheRingPoses();
     // Advances one particle by Dt and writes its instance transform and its four colour floats; true while it is
-    // live.
-    bool StepParticle(int32 Index, float Dt, const FVector& ViewPoint, float* Colour, FTransform& OutTransform);
+    // live. Origin is the actor's location, which rings centre on.
+    bool StepParticle(int32 Index, float Dt, const FVector& ViewPoint, const FVector& Origin, float* Colour,
+                      FTransform& OutTransform);
 
     UPROPERTY(Instanced)
     TObjectPtr<UInstancedStaticMeshComponent> Mesh;
