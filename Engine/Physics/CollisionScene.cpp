@@ -7,8 +7,9 @@
 
 namespace
 {
-// Moving bodies are kept in the tree in boxes this much larger, so small steps do not re-insert them each time.
-constexpr double MovingBoundsMargin = 10.0;
+// Moving bodies are kept in the tree in boxes this much larger, so that a running character (some 10 cm a frame)
+// is re-inserted every few frames rather than at nearly every step; the fatter boxes cost the queries less.
+constexpr double MovingBoundsMargin = 50.0;
 // Tree boxes are tested grown by this much more than the query shape, so bodies within the touch tolerance of
 // the query, and rounding at the boxes' faces, are never skipped.
 constexpr double BoundsSlack = 2.0 * CollisionGeometry::TouchTolerance;
