@@ -8,8 +8,23 @@ FTransform UInstancedStaticMeshComponent::ToComponentSpace(const FTransform& Tra
     return bWorldSpace ? Transform.GetRelativeTransform(GetComponentTransform()) : Transform;
 }
 
+void UInstancedStaticMeshComponent::ResolveWorldSpaceBatch() const
+{
+    if (PendingBatch.Count == 0)
+    {
+        return;
+    }
+    const FRelativeTransformer ToComponent(PendingBatch.Frame);
+    for (int32 Index = PendingBatch.Start; Index < PendingBatch.Start + PendingBatch.Count; ++Index)
+    {
+        InstanceTransforms[Index] = ToComponent.ToRelative(InstanceTransforms[Index]);
+    }
+    PendingBatch = FWorldSpaceBatch();
+}
+
 int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTransform, bool bWorldSpace)
 {
+    ResolveWorldSpaceBatch();
     const int32 Index = InstanceTransforms.Add(ToComponentSpace(InstanceTransform, bWorldSpace));
     PerInstanceSMCustomData.AddZeroed(NumCustomDataFloats);
     MarkRenderStateDirty();
@@ -24,6 +39,7 @@ bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex,
     {
         return false;
     }
+    ResolveWorldSpaceBatch();
     InstanceTransforms[InstanceIndex] = ToComponentSpace(NewInstanceTransform, bWorldSpace);
     if (bMarkRenderStateDirty)
     {
@@ -42,20 +58,18 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransforms(int32 StartIn
     {
         return false;
     }
-    if (bWorldSpace)
+    // A batch over the same instances as the pending one replaces it unread; any other is resolved first.
+    if (!bWorldSpace || PendingBatch.Start != StartInstanceIndex || PendingBatch.Count != Count)
     {
-        const FRelativeTransformer ToComponent(GetComponentTransform());
-        for (int32 Offset = 0; Offset < Count; ++Offset)
-        {
-            InstanceTransforms[StartInstanceIndex + Offset] = ToComponent.ToRelative(NewInstancesTransforms[Offset]);
-        }
+        ResolveWorldSpaceBatch();
     }
-    else
+    for (int32 Offset = 0; Offset < Count; ++Offset)
     {
-        for (int32 Offset = 0; Offset < Count; ++Offset)
-        {
-            InstanceTransforms[StartInstanceIndex + Offset] = NewInstancesTransforms[Offset];
-        }
+        InstanceTransforms[StartInstanceIndex + Offset] = NewInstancesTransforms[Offset];
+    }
+    if (bWorldSpace && Count > 0)
+    {
+        PendingBatch = {StartInstanceIndex, Count, GetComponentTransform()};
     }
     if (bMarkRenderStateDirty)
     {
@@ -71,6 +85,7 @@ bool UInstancedStaticMeshComponent::GetInstanceTransform(int32 InstanceIndex, FT
     {
         return false;
     }
+    ResolveWorldSpaceBatch();
     const FTransform& Local = InstanceTransforms[InstanceIndex];
     OutInstanceTransform = bWorldSpace ? Local * GetComponentTransform() : Local;
     return true;
@@ -115,6 +130,7 @@ void UInstancedStaticMeshComponent::SetNumCustomDataFloats(int32 InNumCustomData
 
 void UInstancedStaticMeshComponent::ClearInstances()
 {
+    PendingBatch = FWorldSpaceBatch();
     InstanceTransforms.Reset();
     PerInstanceSMCustomData.Reset();
     MarkRenderStateDirty();

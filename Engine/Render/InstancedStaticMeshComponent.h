@@ -10,7 +10,10 @@
 // Instance data reaches the renderer when it is marked dirty: every change that asks for it (bMarkRenderStateDirty)
 // raises the render-state revision, which a renderer compares with the revision it last uploaded; changes without
 // it, such as floats written straight into PerInstanceSMCustomData, travel with the next marked change. Instances
-// never collide; the component's own body is that of a static mesh component.
+// never collide; the component's own body is that of a static mesh component. A batch written in world space
+// (an effect rewriting every instance each frame) is put into component space, with the component transform it
+// was written under, only when instances are next read or changed another way: once per drawn frame, and not at
+// all while nothing draws.
 class UInstancedStaticMeshComponent : public UStaticMeshComponent
 {
     GENERATED_BODY(UInstancedStaticMeshComponent, UStaticMeshComponent)
@@ -47,9 +50,21 @@ protected:
     FBox GetLocalDrawBounds() const override { return FBox(ForceInit); }
 
 private:
+    // The instances of the last world-space batch, still in world space as written, and the component transform
+    // they were written under; Count is 0 when there are none.
+    struct FWorldSpaceBatch
+    {
+        int32 Start = 0;
+        int32 Count = 0;
+        FTransform Frame;
+    };
+
     FTransform ToComponentSpace(const FTransform& Transform, bool bWorldSpace) const;
     bool IsValidInstance(int32 InstanceIndex) const { return InstanceIndex >= 0 && InstanceIndex < GetInstanceCount(); }
+    // Puts the pending world-space batch into component space; every reader and writer of instances calls it first.
+    void ResolveWorldSpaceBatch() const;
 
-    TArray<FTransform> InstanceTransforms;
+    mutable TArray<FTransform> InstanceTransforms;
+    mutable FWorldSpaceBatch PendingBatch;
     uint64 RenderStateRevision = 0;
 };
