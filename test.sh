@@ -29,7 +29,7 @@ fi
 # Mesa's software rasteriser keeps worker threads that LeakSanitizer's exit-time stop-the-world can crash on (its
 # tracer dies with a signal and fails a test that passed), so the tests that open an OpenGL context run with leak
 # detection off and every other check on; the rest of the suite runs with leak detection.
-opens_gl='^(RenderGL|HudDraw)\.|^HalcrestServerAndClient$|^HalcrestConsoleVariableSetAndRead$'
+opens_gl='^(RenderGL|HudDraw)\.|^HalcrestServerAndClient$|^HalcrestNetTest|^HalcrestConsoleVariableSetAndRead$|^HalcrestHeadlessRaid$'
 status=0
 ctest --test-dir "$build_dir" --output-on-failure --timeout 600 -j "$(nproc)" -E "$opens_gl" || status=$?
 ASAN_OPTIONS="${ASAN_OPTIONS/detect_leaks=1/detect_leaks=0}" \

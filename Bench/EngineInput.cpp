@@ -39,13 +39,8 @@ struct FInputBenchWorld
 
     FInputBenchWorld()
     {
-        World = UWorld::CreateWorld(EWorldType::Game, FName("InputBench"));
-        FWorldContext& Context = GEngine->CreateNewWorldContext(EWorldType::Game);
-        Context.SetCurrentWorld(World);
-        GameInstance = NewObject<UGameInstance>(GEngine);
-        GameInstance->AddToRoot();
-        Context.OwningGameInstance = GameInstance;
-        World->SetGameInstance(GameInstance);
+        World = GEngine->CreateGameWorldWithOwnInstance(FName("InputBench"));
+        GameInstance = World->GetGameInstance();
         World->InitializeActorsForPlay(FURL(), true);
         World->BeginPlay();
         Pawn = World->SpawnActor<AInputBenchPawn>(FVector(0, 0, 90), FRotator::ZeroRotator);
@@ -61,10 +56,7 @@ struct FInputBenchWorld
     ~FInputBenchWorld()
     {
         GameInstance->RemoveLocalPlayer(Player);
-        World->EndPlay(EEndPlayReason::Quit);
-        GEngine->DestroyWorldContext(World);
-        World->DestroyWorld();
-        GameInstance->RemoveFromRoot();
+        GEngine->DestroyGameWorldWithOwnInstance(World);
         CollectGarbage();
     }
 

@@ -73,15 +73,8 @@ struct FBenchWorld
 
     FBenchWorld(const char* Name, ENetMode Mode)
     {
-        World = UWorld::CreateWorld(EWorldType::Game, FName(Name));
-        FWorldContext& Context = GEngine->CreateNewWorldContext(EWorldType::Game);
-        Context.SetCurrentWorld(World);
-        GameInstance = NewObject<UGameInstance>(GEngine);
-        GameInstance->AddToRoot();
-        Context.OwningGameInstance = GameInstance;
-        World->SetGameInstance(GameInstance);
-        World->PersistentLevel->bIsVisible = true;
-        World->SetNetMode(Mode);
+        World = GEngine->CreateGameWorldWithOwnInstance(FName(Name), Mode);
+        GameInstance = World->GetGameInstance();
         if (Mode == NM_Client)
         {
             GameInstance->AddLocalPlayer(NewObject<ULocalPlayer>(GEngine), 0);
@@ -100,10 +93,7 @@ struct FBenchWorld
         Driver->Shutdown("the benchmark ends");
         Driver->RemoveFromRoot();
         Driver->MarkAsGarbage();
-        World->EndPlay(EEndPlayReason::Quit);
-        GEngine->DestroyWorldContext(World);
-        World->DestroyWorld();
-        GameInstance->RemoveFromRoot();
+        GEngine->DestroyGameWorldWithOwnInstance(World);
         CollectGarbage();
     }
 

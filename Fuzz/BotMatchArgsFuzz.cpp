@@ -4,6 +4,7 @@
 
 #include "Console/ConsoleManager.h"
 #include "HCBotMatch.h"
+#include "HCDevCommandSupport.h"
 
 #include <cmath>
 
@@ -20,6 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FUZZ_REQUIRE(std::isfinite(Options.DurationSeconds));
     FUZZ_REQUIRE(!Options.ReportName.Contains("/") && !Options.ReportName.Contains("\\"));
     FUZZ_REQUIRE(!Options.ReportName.Contains(".."));
-    FUZZ_REQUIRE(Options.ReportName.IsEmpty() || IsBotMatchReportName(Options.ReportName));
+    FUZZ_REQUIRE(Options.ReportName.IsEmpty() || IsPlainSavedName(Options.ReportName));
     return 0;
 }

@@ -1,9 +1,11 @@
-// The console's typed lines: splitting at ';', the name and its arguments, quotes, and the number rules of its
-// variables. A console of the target's own holds two variables and a command, so no game command runs.
+// The console's typed lines: what the player's console keeps of typed text, splitting at ';', the name and its
+// arguments, quotes, and the number rules of its variables. A console of the target's own holds two variables and a
+// command, so no game command runs.
 #include "FuzzSupport.h"
 
 #include "Console/ConsoleArgs.h"
 #include "Console/ConsoleManager.h"
+#include "Console/GameConsole.h"
 
 #include <cmath>
 
@@ -34,6 +36,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     const int32 Whole = ConsoleArgToWhole(Line);
     FUZZ_REQUIRE(ConsoleArgToWhole(FString::FromInt(Whole)) == Whole);
     RequireArgumentsAreUnquoted(SplitConsoleArguments(Line));
+
+    // Typed into the player's console: bounded, no control characters, and backspace always shortens the line.
+    FGameConsole Typed;
+    Typed.Type(Line);
+    const std::string Kept = Typed.GetLine().ToStdString();
+    FUZZ_REQUIRE(Kept.size() <= static_cast<size_t>(FGameConsole::MaxLineLength));
+    for (const char Character : Kept)
+    {
+        FUZZ_REQUIRE(static_cast<unsigned char>(Character) >= 0x20 && Character != 0x7f);
+    }
+    while (!Typed.GetLine().IsEmpty())
+    {
+        const int32 Before = Typed.GetLine().Len();
+        Typed.Backspace();
+        FUZZ_REQUIRE(Typed.GetLine().Len() < Before);
+    }
 
     IConsoleManager Console;
     IConsoleVariable* WholeVariable = Console.RegisterConsoleVariable("fuzz.Whole", 0, "A whole number");

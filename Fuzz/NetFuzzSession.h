@@ -114,18 +114,10 @@ private:
 
     static UWorld* MakeWorld(const char* Name, ENetMode Mode)
     {
-        UWorld* World = UWorld::CreateWorld(EWorldType::Game, FName(Name));
-        FWorldContext& Context = GEngine->CreateNewWorldContext(EWorldType::Game);
-        Context.SetCurrentWorld(World);
-        UGameInstance* GameInstance = NewObject<UGameInstance>(GEngine);
-        GameInstance->AddToRoot();
-        Context.OwningGameInstance = GameInstance;
-        World->SetGameInstance(GameInstance);
-        World->PersistentLevel->bIsVisible = true;
-        World->SetNetMode(Mode);
+        UWorld* World = GEngine->CreateGameWorldWithOwnInstance(FName(Name), Mode);
         if (Mode == NM_Client)
         {
-            GameInstance->AddLocalPlayer(NewObject<ULocalPlayer>(GEngine), 0);
+            World->GetGameInstance()->AddLocalPlayer(NewObject<ULocalPlayer>(GEngine), 0);
         }
         World->SetGameMode(FURL());
         World->InitializeActorsForPlay(FURL(), true);

@@ -36,8 +36,9 @@ ExternalProject_Add(HalcrestFuzzBuild
   DEPENDS halcrest EngineTests HalcrestCoreTests)
 
 # A target whose every input steps whole worlds runs fewer inputs as a test (scripts/fuzz.sh runs it for longer):
-# each NetPacket input ticks a server world and a client world.
+# each NetPacket input ticks a server world and a client world, each DemoCommands input plays a world of its own.
 set(HALCREST_FUZZ_TEST_RUNS_NetPacket 500)
+set(HALCREST_FUZZ_TEST_RUNS_DemoCommands 1000)
 
 file(GLOB HALCREST_FUZZ_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/Fuzz/*Fuzz.cpp)
 foreach(source ${HALCREST_FUZZ_SOURCES})

@@ -55,6 +55,16 @@ public:
     }
 };
 
+class FAutoConsoleCommandWithArgs : public FAutoConsoleCommand
+{
+public:
+    FAutoConsoleCommandWithArgs(const TCHAR* Name, const TCHAR* Help, const FConsoleCommandWithArgsDelegate& Command,
+                                uint32 Flags = ECVF_Default)
+        : FAutoConsoleCommand(Name, Help, Command, Flags)
+    {
+    }
+};
+
 class FAutoConsoleCommandWithWorldAndArgs : public FAutoConsoleCommand
 {
 public:

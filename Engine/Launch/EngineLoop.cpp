@@ -2,6 +2,7 @@
 #include "Launch/EngineLoop.h"
 
 #include "Console/ConsoleManager.h"
+#include "Console/GameConsole.h"
 #include "Core/CoreGlobals.h"
 #include "Audio/AudioEngine.h"
 #include "Core/Log.h"
@@ -11,6 +12,7 @@
 #include "Net/EnetTransport.h"
 #include "Net/NetAddress.h"
 #include "Net/NetDriver.h"
+#include "Net/NetLinkConditioner.h"
 #include "Render/GameRenderer.h"
 #include "World/Engine.h"
 #include "World/GameModeBase.h"
@@ -33,14 +35,19 @@ constexpr double LongestRealStepSeconds = 0.25;
 int32 FEngineLoop::Run()
 {
     FWorldContext& Context = GEngine->StartGameInstance();
+    // The player's console, opened with ~ in the window.
+    FGameConsole Console;
     // A dedicated server draws nothing; everyone else draws each frame's Render phase.
     TUniquePtr<FGameRenderer> Renderer;
     if (!Options.bServer)
     {
-        Renderer = MakeUnique<FGameRenderer>(
-            Context, FGameRenderOptions{Options.bHeadless, Options.bWindowed, FIntPoint(Options.ResX, Options.ResY)});
+        Renderer = MakeUnique<FGameRenderer>(Context,
+                                             FGameRenderOptions{Options.bHeadless, Options.bWindowed,
+                                                                Options.bFullscreen,
+                                                                FIntPoint(Options.ResX, Options.ResY)},
+                                             &Console);
     }
-    const FWindowInput WindowInput(Context);
+    const FWindowInput WindowInput(Context, &Console);
     // A headless run and a dedicated server check and record their sounds but open no device.
     const FAudioEngine Audio(&Context,
                              Options.bHeadless || Options.bServer ? EAudioDevice::None : EAudioDevice::Default);
@@ -144,7 +151,8 @@ bool FEngineLoop::StartServer(FWorldContext& Context)
         UE_LOG(LogLaunch, Error, TEXT("Cannot start the server: %s"), *Error);
         return false;
     }
-    NetDriver->InitListen(Context.World(), std::move(Transport), NM_DedicatedServer);
+    NetDriver->InitListen(Context.World(), MakeConsoleConditionedTransport(std::move(Transport)),
+                          NM_DedicatedServer);
     NetDriver->AddToEngineFrame();
     UE_LOG(LogLaunch, Display, TEXT("Net: serving %s on UDP port %d (%s)"), *URL.ToString(), Port,
            Options.bFixedStep ? "fixed step" : "real time");
@@ -169,7 +177,7 @@ bool FEngineLoop::StartClient(FWorldContext& Context)
     }
     NetDriver = NewObject<UNetDriver>(GEngine);
     NetDriver->AddToRoot();
-    NetDriver->InitConnect(std::move(Transport), FString());
+    NetDriver->InitConnect(MakeConsoleConditionedTransport(std::move(Transport)), FString());
     NetDriver->OnWelcomed.BindLambda([this, &Context](const FString& MapName) {
         FURL URL;
         FString MapError;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 FLaunchOptions ParseLaunchOptions(const TCHAR* CommandLine)
 {
@@ -19,6 +20,8 @@ FLaunchOptions ParseLaunchOptions(const TCHAR* CommandLine)
     FParse::Value(CommandLine, TEXT("connect="), Options.ConnectAddress);
     FParse::Value(CommandLine, TEXT("port="), Options.Port);
     Options.bHeadless = FParse::Param(CommandLine, TEXT("headless"));
+    Options.bList = FParse::Param(CommandLine, TEXT("list"));
+    Options.bFullscreen = FParse::Param(CommandLine, TEXT("fullscreen"));
     Options.bWindowed = FParse::Param(CommandLine, TEXT("windowed"));
     int32 Resolution = 0;
     if (FParse::Value(CommandLine, TEXT("resx="), Resolution))
@@ -39,4 +42,16 @@ FLaunchOptions ParseLaunchOptions(const TCHAR* CommandLine)
         Options.Seconds = Seconds;
     }
     return Options;
+}
+
+bool IsHeadlessRun(const FLaunchOptions& Options)
+{
+    const bool bHasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    return Options.bHeadless || (!Options.bWindowed && !bHasDisplay);
+}
+
+bool PlaysRaidUntilEnd(const FLaunchOptions& Options)
+{
+    return Options.MapUrl.IsEmpty() && Options.ExecCmds.IsEmpty() && !Options.bServer &&
+           Options.ConnectAddress.IsEmpty() && IsHeadlessRun(Options);
 }

@@ -13,6 +13,10 @@ struct FLaunchOptions
     // "-port=": the UDP port a server listens on, as given (checked when the server starts); empty for the default.
     FString Port;
     bool bHeadless = false;
+    // "-list": list the registered scenarios, console commands and variables instead of running.
+    bool bList = false;
+    // "-fullscreen": the window covers the screen.
+    bool bFullscreen = false;
     // "-windowed": a window even where no display is announced; "-resx=" and "-resy=": the picture's size.
     bool bWindowed = false;
     int32 ResX = 1280;
@@ -29,3 +33,10 @@ struct FLaunchOptions
 };
 
 FLaunchOptions ParseLaunchOptions(const TCHAR* CommandLine);
+
+// Whether the run draws without a window: "-headless", or no display announced and no "-windowed".
+bool IsHeadlessRun(const FLaunchOptions& Options);
+
+// A run that names no map, no commands and no server plays the raid: where it runs headless, to the raid's end, in
+// fixed steps.
+bool PlaysRaidUntilEnd(const FLaunchOptions& Options);

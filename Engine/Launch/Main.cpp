@@ -7,6 +7,7 @@
 #include "Core/ModuleManager.h"
 #include "Core/PlatformMisc.h"
 #include "Core/Paths.h"
+#include "Core/TargetName.h"
 #include "Launch/EngineLoop.h"
 #include "Launch/LaunchOptions.h"
 #include "Launch/LogFile.h"
@@ -18,7 +19,7 @@
 
 namespace
 {
-// What a run without a map, commands or scenarios shows: everything that is registered.
+// What "-list" shows: everything that is registered.
 void PrintRegistrations()
 {
     std::printf("%s: registered automation scenarios (run with -test=<name or prefix>):\n",
@@ -41,9 +42,17 @@ void RequestExitOnSignal(int)
 int main(int ArgC, char** ArgV)
 {
     FCommandLine::Set(ArgC, ArgV);
-    const FLaunchOptions Options = ParseLaunchOptions(FCommandLine::Get());
+    FLaunchOptions Options = ParseLaunchOptions(FCommandLine::Get());
+    if (Options.TestFilter.IsEmpty() && !Options.bList && PlaysRaidUntilEnd(Options))
+    {
+        // "-untilend": the game follows its raid to the end, prints the result and ends the process; it reads the
+        // switch from the command line. Nobody watches or listens, so the frames run as fast as they can, silent.
+        FCommandLine::Append(TEXT("-untilend"));
+        Options.bFixedStep = true;
+        Options.bHeadless = true;
+    }
 
-    FLogFile LogFile(FPaths::ProjectLogDir() + "Halcrest.log");
+    FLogFile LogFile(FPaths::ProjectLogDir() + GetTargetName() + ".log");
     GLog->AddOutputDevice(&LogFile);
 
     int32 ExitCode = 0;
@@ -62,7 +71,7 @@ int main(int ArgC, char** ArgV)
             ExitCode = Framework.RunTestsMatching(Options.TestFilter, stdout);
         }
     }
-    else if (Options.MapUrl.IsEmpty() && Options.ExecCmds.IsEmpty() && Options.Seconds <= 0.0)
+    else if (Options.bList)
     {
         PrintRegistrations();
     }

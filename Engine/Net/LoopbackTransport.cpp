@@ -1,19 +1,19 @@
-// The in-process network: endpoints, the simulated link and its seeded disturbances.
+// The in-process network: endpoints and addresses over the simulated link.
 #include "Net/LoopbackTransport.h"
 
-#include <algorithm>
+#include <iterator>
+#include <vector>
 
-FLoopbackNetwork::FLoopbackNetwork(const FLoopbackLinkSettings& InSettings)
+FLoopbackNetwork::FLoopbackNetwork(const FNetLinkSettings& InSettings)
 {
     SetSettings(InSettings);
 }
 
 FLoopbackNetwork::~FLoopbackNetwork() = default;
 
-void FLoopbackNetwork::SetSettings(const FLoopbackLinkSettings& InSettings)
+void FLoopbackNetwork::SetSettings(const FNetLinkSettings& InSettings)
 {
-    Settings = InSettings;
-    Random.Initialize(Settings.Seed);
+    Link.SetSettings(InSettings);
 }
 
 std::unique_ptr<FLoopbackTransport> FLoopbackNetwork::Listen(int32 Address)
@@ -68,63 +68,26 @@ void FLoopbackNetwork::RemoveEndpoint(int32 Endpoint)
     }
 }
 
-double FLoopbackNetwork::DrawDelay()
-{
-    return Settings.DelaySeconds + Settings.JitterSeconds * Random.GetFraction();
-}
-
 void FLoopbackNetwork::Post(int32 ToEndpoint, FNetTransportEvent Event, bool bMayDisturb)
 {
     if (bCut)
     {
         return;
     }
-    const bool bUnreliable = bMayDisturb && Event.Channel == ENetSendChannel::Unreliable;
-    int32 Copies = 1;
-    double Delay = DrawDelay();
-    if (bUnreliable)
-    {
-        if (Random.GetFraction() < Settings.LossFraction)
-        {
-            return;
-        }
-        if (Random.GetFraction() < Settings.DuplicateFraction)
-        {
-            Copies = 2;
-        }
-        if (Random.GetFraction() < Settings.ReorderFraction)
-        {
-            Delay += Settings.DelaySeconds + Settings.JitterSeconds;
-        }
-    }
-    double Arrival = NowSeconds + Delay;
-    if (!bUnreliable)
-    {
-        // Reliable traffic and connection events keep their order per direction.
-        const std::pair<int32, int32> Direction(static_cast<int32>(Event.Peer), ToEndpoint);
-        double& Latest = ReliableArrival[Direction];
-        Arrival = std::max(Arrival, Latest);
-        Latest = Arrival;
-    }
-    for (int32 Copy = 0; Copy < Copies; ++Copy)
-    {
-        InFlight.push_back({Arrival + Copy * 1e-6, NextOrder++, ToEndpoint, Event});
-    }
+    const FNetLinkSimulation::FDirection Direction(static_cast<int64>(Event.Peer), ToEndpoint);
+    Link.Post(NowSeconds, Direction, std::move(Event), bMayDisturb);
 }
 
 void FLoopbackNetwork::Deliver()
 {
-    std::stable_sort(InFlight.begin(), InFlight.end(), [](const FInFlight& A, const FInFlight& B) {
-        return A.ArrivalSeconds != B.ArrivalSeconds ? A.ArrivalSeconds < B.ArrivalSeconds : A.Order < B.Order;
-    });
-    while (!InFlight.empty() && InFlight.front().ArrivalSeconds <= NowSeconds)
+    int64 ToEndpoint = 0;
+    FNetTransportEvent Event;
+    while (Link.PopArrived(NowSeconds, ToEndpoint, Event))
     {
-        FInFlight Packet = std::move(InFlight.front());
-        InFlight.pop_front();
-        const auto Endpoint = Endpoints.find(Packet.ToEndpoint);
+        const auto Endpoint = Endpoints.find(static_cast<int32>(ToEndpoint));
         if (Endpoint != Endpoints.end())
         {
-            Endpoint->second->Arrived.push_back(std::move(Packet.Event));
+            Endpoint->second->Arrived.push_back(std::move(Event));
         }
     }
 }

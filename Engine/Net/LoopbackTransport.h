@@ -2,27 +2,11 @@
 // duplication and reordering, on a clock the test advances.
 #pragma once
 
-#include "Core/RandomStream.h"
-#include "Net/NetTransport.h"
+#include "Net/NetLinkSimulation.h"
 
 #include <deque>
 #include <map>
 #include <memory>
-
-// What the link does to packets. Loss, duplication and reordering touch the unreliable channel only; the reliable
-// channel is delayed like the rest but arrives once and in order, as a reliable transport guarantees.
-struct FLoopbackLinkSettings
-{
-    // One way, in seconds.
-    double DelaySeconds = 0.0;
-    // Each packet waits a further uniform [0, JitterSeconds).
-    double JitterSeconds = 0.0;
-    float LossFraction = 0.0f;
-    float DuplicateFraction = 0.0f;
-    // A reordered packet is held back by one more DelaySeconds + JitterSeconds.
-    float ReorderFraction = 0.0f;
-    int32 Seed = 1;
-};
 
 class FLoopbackTransport;
 
@@ -30,7 +14,7 @@ class FLoopbackTransport;
 class FLoopbackNetwork
 {
 public:
-    explicit FLoopbackNetwork(const FLoopbackLinkSettings& InSettings = FLoopbackLinkSettings());
+    explicit FLoopbackNetwork(const FNetLinkSettings& InSettings = FNetLinkSettings());
     ~FLoopbackNetwork();
 
     // A server endpoint at Address; null when the address is taken.
@@ -41,39 +25,25 @@ public:
 
     void SetTime(double InSeconds) { NowSeconds = InSeconds; }
     double GetTime() const { return NowSeconds; }
-    void SetSettings(const FLoopbackLinkSettings& InSettings);
+    void SetSettings(const FNetLinkSettings& InSettings);
     // While cut, everything sent is lost and no disconnect is reported: what a vanished peer looks like.
     void SetCut(bool bInCut) { bCut = bInCut; }
 
 private:
     friend class FLoopbackTransport;
 
-    struct FInFlight
-    {
-        double ArrivalSeconds = 0.0;
-        uint64 Order = 0;
-        int32 ToEndpoint = 0;
-        FNetTransportEvent Event;
-    };
-
     int32 AddEndpoint(FLoopbackTransport* Transport);
     void RemoveEndpoint(int32 Endpoint);
     void Post(int32 ToEndpoint, FNetTransportEvent Event, bool bMayDisturb);
     // Moves what has arrived by now into its endpoint's queue.
     void Deliver();
-    double DrawDelay();
 
-    FLoopbackLinkSettings Settings;
-    FRandomStream Random;
+    FNetLinkSimulation Link;
     double NowSeconds = 0.0;
     bool bCut = false;
-    uint64 NextOrder = 0;
     int32 NextEndpoint = 1;
     std::map<int32, FLoopbackTransport*> Endpoints;
     std::map<int32, int32> Listeners;
-    std::deque<FInFlight> InFlight;
-    // The latest arrival time per (from, to) on the reliable channel, which keeps it in order.
-    std::map<std::pair<int32, int32>, double> ReliableArrival;
 };
 
 class FLoopbackTransport : public INetTransport

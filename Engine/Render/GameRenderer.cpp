@@ -1,6 +1,7 @@
 // The game renderer: choosing the surface, then per frame the view, the HUD and the screenshot requests.
 #include "Render/GameRenderer.h"
 
+#include "Console/GameConsole.h"
 #include "Object/Object.h"
 #include "Render/GLRenderer.h"
 #include "Render/RecordingCanvas.h"
@@ -28,6 +29,25 @@ bool HasDisplay()
     return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// The open console: a dark band across the top with its answers and, below them, the line being typed.
+void DrawConsole(const FGameConsole& Console, UCanvas& Canvas)
+{
+    constexpr float LineHeight = 24.0f;
+    constexpr float Margin = 12.0f;
+    const TArray<FString>& Shown = Console.GetShownLines();
+    const float Height = Margin * 2.0f + LineHeight * static_cast<float>(FGameConsole::MaxShownLines + 1);
+    Canvas.DrawRect(FLinearColor(0.02f, 0.03f, 0.05f, 0.82f), 0.0f, 0.0f, static_cast<float>(Canvas.SizeX), Height);
+    UFont* Font = GEngine->GetMediumFont();
+    float Y = Margin + LineHeight * static_cast<float>(FGameConsole::MaxShownLines - Shown.Num());
+    for (const FString& Text : Shown)
+    {
+        Canvas.DrawText(Text, FLinearColor(0.78f, 0.82f, 0.88f, 1.0f), Margin, Y, Font, 1.0f);
+        Y += LineHeight;
+    }
+    Canvas.DrawText(TEXT("> ") + Console.GetLine() + TEXT("_"), FLinearColor(1.0f, 0.86f, 0.45f, 1.0f), Margin, Y,
+                    Font, 1.0f);
+}
+
 void ServeScreenshots(const TArray<FScreenshotRequest::FPending>& Requests, bool bWithUI, const FGLRenderer& Renderer)
 {
     FRgbaImage Image;
@@ -43,14 +63,16 @@ void ServeScreenshots(const TArray<FScreenshotRequest::FPending>& Requests, bool
 }
 }
 
-FGameRenderer::FGameRenderer(FWorldContext& InContext, const FGameRenderOptions& Options) : Context(InContext)
+FGameRenderer::FGameRenderer(FWorldContext& InContext, const FGameRenderOptions& Options,
+                             const FGameConsole* InConsole)
+    : Context(InContext), Console(InConsole)
 {
     FString WindowError;
     FString HeadlessError;
     const bool bTryWindow = !Options.bHeadless && (Options.bWindowed || HasDisplay());
     if (bTryWindow)
     {
-        Surface = CreateWindowSurface(Options.Size, WindowError);
+        Surface = CreateWindowSurface(Options.Size, Options.bFullscreen, WindowError);
     }
     if (Surface == nullptr)
     {
@@ -144,6 +166,10 @@ void FGameRenderer::RenderFrame(float /*DeltaSeconds*/)
         HUD->Canvas = &Own;
         HUD->DrawHUD();
         HUD->Canvas = nullptr;
+    }
+    if (Console != nullptr && Console->IsOpen())
+    {
+        DrawConsole(*Console, Own);
     }
     Renderer->DrawCanvas(Own);
     ServeScreenshots(Requests, true, *Renderer);

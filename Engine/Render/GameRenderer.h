@@ -6,6 +6,7 @@
 #include "Core/SharedPointer.h"
 #include "Object/ObjectPtr.h"
 
+class FGameConsole;
 class FGLRenderer;
 class IRenderSurface;
 class URecordingCanvas;
@@ -16,6 +17,8 @@ struct FGameRenderOptions
 {
     bool bHeadless = false;
     bool bWindowed = false;
+    // The window covers the screen (at the screen's own resolution).
+    bool bFullscreen = false;
     FIntPoint Size = FIntPoint(1280, 720);
 };
 
@@ -25,7 +28,8 @@ struct FGameRenderOptions
 class FGameRenderer
 {
 public:
-    FGameRenderer(FWorldContext& InContext, const FGameRenderOptions& Options);
+    // The console, when given, is drawn over the HUD while it is open.
+    FGameRenderer(FWorldContext& InContext, const FGameRenderOptions& Options, const FGameConsole* InConsole = nullptr);
     ~FGameRenderer();
     FGameRenderer(const FGameRenderer&) = delete;
     FGameRenderer& operator=(const FGameRenderer&) = delete;
@@ -35,6 +39,7 @@ public:
 
 private:
     FWorldContext& Context;
+    const FGameConsole* Console;
     TUniquePtr<IRenderSurface> Surface;
     TUniquePtr<FGLRenderer> Renderer;
     TObjectPtr<URecordingCanvas> Canvas;

@@ -21,6 +21,6 @@ public:
 // An OpenGL 3.3 core context on EGL's surfaceless platform (no display needed), drawing at Size. Null with
 // OutError where the machine has no EGL device that can give one.
 TUniquePtr<IRenderSurface> CreateHeadlessSurface(FIntPoint Size, FString& OutError);
-// An SDL2 window of Size with an OpenGL 3.3 core context (SDL's video is started here). Null with OutError
-// where there is no display.
-TUniquePtr<IRenderSurface> CreateWindowSurface(FIntPoint Size, FString& OutError);
+// A resizable SDL2 window of Size (or covering the screen) with an OpenGL 3.3 core context (SDL's video is started
+// here). Null with OutError where there is no display.
+TUniquePtr<IRenderSurface> CreateWindowSurface(FIntPoint Size, bool bFullscreen, FString& OutError);

@@ -43,7 +43,7 @@ private:
 };
 }
 
-TUniquePtr<IRenderSurface> CreateWindowSurface(FIntPoint Size, FString& OutError)
+TUniquePtr<IRenderSurface> CreateWindowSurface(FIntPoint Size, bool bFullscreen, FString& OutError)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
@@ -54,8 +54,10 @@ TUniquePtr<IRenderSurface> CreateWindowSurface(FIntPoint Size, FString& OutError
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* Window = SDL_CreateWindow("Halcrest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Size.X, Size.Y,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    const Uint32 Flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (bFullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* Window =
+        SDL_CreateWindow("Halcrest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Size.X, Size.Y, Flags);
     if (Window == nullptr)
     {
         OutError = FString::Printf("SDL gives no window: %hs", SDL_GetError());

@@ -75,6 +75,33 @@ FWorldContext& UEngine::StartGameInstance(TSubclassOf<UGameInstance> Class)
     return Context;
 }
 
+UWorld* UEngine::CreateGameWorldWithOwnInstance(FName Name, ENetMode NetMode)
+{
+    UWorld* World = UWorld::CreateWorld(EWorldType::Game, Name);
+    World->PersistentLevel->bIsVisible = true;
+    World->SetNetMode(NetMode);
+    FWorldContext& Context = CreateNewWorldContext(EWorldType::Game);
+    Context.SetCurrentWorld(World);
+    UGameInstance* GameInstance = NewObject<UGameInstance>(this);
+    GameInstance->AddToRoot();
+    Context.OwningGameInstance = GameInstance;
+    World->SetGameInstance(GameInstance);
+    return World;
+}
+
+void UEngine::DestroyGameWorldWithOwnInstance(UWorld* World)
+{
+    UGameInstance* GameInstance = World->GetGameInstance();
+    World->EndPlay(EEndPlayReason::Quit);
+    DestroyWorldContext(World);
+    World->DestroyWorld();
+    if (GameInstance != nullptr)
+    {
+        GameInstance->RemoveFromRoot();
+        GameInstance->MarkAsGarbage();
+    }
+}
+
 bool UEngine::LoadMap(FWorldContext& Context, const FURL& URL, FString& OutError, ENetMode NetMode)
 {
     const FString MapName = URL.GetMapName();

@@ -83,6 +83,13 @@ public:
     // A game world context with a rooted game instance (of Class, UGameInstance without one) that has one local
     // player (device 0): what the frame loop plays in.
     FWorldContext& StartGameInstance(TSubclassOf<UGameInstance> Class = nullptr);
+    // A visible, rooted game world with net mode NetMode and no map, in a context of its own with a rooted game
+    // instance of its own (World->GetGameInstance()): what tests, benchmarks and fuzz sessions play in. Play has not
+    // begun: the caller adds its local players and game mode, then initialises the actors and begins play.
+    UWorld* CreateGameWorldWithOwnInstance(FName Name, ENetMode NetMode = NM_Standalone);
+    // Ends play in such a world (Quit), destroys it and its context, and lets its game instance go; the memory goes
+    // with the next collection.
+    void DestroyGameWorldWithOwnInstance(UWorld* World);
     // Opens the map named by URL in Context: the old world ends play (LevelTransition) and goes; the new world
     // (visible, named after the map) gets the map's actors (through the map-loader seam), its game mode, its actors initialised, the game instance's local
     // players logged in, and begins play. False with OutError for a URL without a valid map name, or when called

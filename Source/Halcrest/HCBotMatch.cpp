@@ -2,10 +2,12 @@
 #include "HCBotMatch.h"
 
 #include "Core/FileHelper.h"
+#include "Core/FileManager.h"
 #include "Core/Log.h"
 #include "Core/Paths.h"
 #include "Core/PlatformMisc.h"
 #include "HCBotController.h"
+#include "HCDevCommandSupport.h"
 #include "HCPlayerCharacter.h"
 #include "HCShotResult.h"
 #include "HCVitalsComponent.h"
@@ -46,12 +48,6 @@ TArray<FVector> SortedSpawnLocations(TArray<AActor*>& Actors)
 }
 }
 
-bool IsBotMatchReportName(const FString& Name)
-{
-    return !Name.IsEmpty() && !Name.Contains(TEXT("/")) && !Name.Contains(TEXT("\\")) &&
-           !Name.Contains(TEXT("..")) && !Name.Contains(TEXT(":"));
-}
-
 bool ParseBotMatchArguments(const TArray<FString>& Args, FHCBotMatchOptions& OutOptions, FString& OutError)
 {
     OutOptions = FHCBotMatchOptions();
@@ -67,7 +63,7 @@ bool ParseBotMatchArguments(const TArray<FString>& Args, FHCBotMatchOptions& Out
     }
     if (Args.Num() > 1 && !Args[1].Equals(TEXT("-"), ESearchCase::IgnoreCase))
     {
-        if (!IsBotMatchReportName(Args[1]))
+        if (!IsPlainSavedName(Args[1]))
         {
             OutError = FString::Printf(TEXT("the report '%s' must be a file name under Saved/"), *Args[1]);
             return false;
@@ -215,7 +211,9 @@ void AHCBotMatch::FinishBotMatch()
     if (!ReportPath.IsEmpty())
     {
         const FString File = FPaths::ProjectSavedDir() + ReportPath;
-        if (FFileHelper::SaveStringToFile(Report, *File))
+        // A fresh checkout has no Saved/ until something writes there.
+        if (IFileManager::Get().MakeDirectory(*FPaths::ProjectSavedDir(), true) &&
+            FFileHelper::SaveStringToFile(Report, *File))
         {
             UE_LOG(LogTemp, Display, TEXT("HC_BOTMATCH report saved to %s"), *File);
         }

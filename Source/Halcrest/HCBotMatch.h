@@ -96,9 +96,6 @@ struct FHCBotMatchOptions
     bool bQuitWhenDone = true;
 };
 
-// Whether Name may name the report file: a plain file name, with no separator, no ".." and no drive.
-bool IsBotMatchReportName(const FString& Name);
-
 // Reads the command's arguments; false with the reason in OutError for a duration that is not a finite number or
 // a report that is not a plain file name.
 bool ParseBotMatchArguments(const TArray<FString>& Args, FHCBotMatchOptions& OutOptions, FString& OutError);

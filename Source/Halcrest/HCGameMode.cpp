@@ -5,6 +5,8 @@
 #include "HCPlayerCharacter.h"
 #include "HCPlayerController.h"
 #include "HCPlaySession.h"
+#include "HCRaidReport.h"
+#include "World/ActorIterator.h"
 #include "World/World.h"
 
 AHCGameMode::AHCGameMode()
@@ -17,9 +19,34 @@ AHCGameMode::AHCGameMode()
 void AHCGameMode::BeginPlay()
 {
     Super::BeginPlay();
-    if (bAutoSession && HasAuthority() && ShouldAutoSession())
+    // A dedicated server has nobody to play around yet, and a session that finds nobody gives up after 10 s.
+    if (!IsNetMode(NM_DedicatedServer))
     {
-        StartPlaySession(GetWorld(), SessionCountdownSeconds);
+        StartAutoSession();
+    }
+}
+
+void AHCGameMode::PostLogin(APlayerController* NewPlayer)
+{
+    Super::PostLogin(NewPlayer);
+    // On a dedicated server the first player to join (its pawn spawned above) becomes the session's human.
+    if (IsNetMode(NM_DedicatedServer) && !TActorIterator<AHCPlaySession>(GetWorld()))
+    {
+        StartAutoSession();
+    }
+}
+
+void AHCGameMode::StartAutoSession()
+{
+    if (!bAutoSession || !HasAuthority() || !ShouldAutoSession())
+    {
+        return;
+    }
+    StartPlaySession(GetWorld(), SessionCountdownSeconds);
+    // An unattended run follows the raid to its end and then ends the process.
+    if (AHCRaidReport::IsRequested())
+    {
+        GetWorld()->SpawnActor<AHCRaidReport>();
     }
 }
 

@@ -1,4 +1,5 @@
-// AHCGameMode: the game's pawn, controller and HUD classes, and the play session it starts on the combat level.
+// AHCGameMode: the game's pawn, controller and HUD classes, and the play session it starts on the combat level (on
+// a dedicated server when the first player joins).
 #pragma once
 
 #include "World/GameModeBase.h"
@@ -21,4 +22,9 @@ public:
     bool ShouldAutoSession() const;
 
     void BeginPlay() override;
+    void PostLogin(APlayerController* NewPlayer) override;
+
+private:
+    // The play session (and, for an unattended run, its report) when the settings and the level ask for one.
+    void StartAutoSession();
 };

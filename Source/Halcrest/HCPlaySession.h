@@ -52,6 +52,8 @@ public:
     TArray<AHCPlayerCharacter*> GetSquad() const;
     bool IsCountingDown() const;
     bool IsFightStarted() const { return bFightStarted; }
+    // The current attempt has ended in a victory or a wipe and waits for its restart.
+    bool HasAttemptEnded() const { return bEnded; }
     bool IsSquadWiped() const;
     // Counts a shot of Shooter that hit the director's boss.
     void RecordDamageBySource(AHCPlayerCharacter* Shooter, const FHCShotResult& Shot);

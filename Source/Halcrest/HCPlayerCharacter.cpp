@@ -5,14 +5,18 @@
 #include "Core/CommandLine.h"
 #include "Core/Parse.h"
 #include "HCAbilityComponent.h"
+#include "HCAutoPilot.h"
 #include "HCBodyAssets.h"
+#include "HCCharacterVisual.h"
 #include "HCDpsMeter.h"
 #include "HCInventoryComponent.h"
 #include "HCMovementComponent.h"
 #include "HCRewindComponent.h"
 #include "HCTalentComponent.h"
 #include "HCVitalsComponent.h"
+#include "HCWeaponAudio.h"
 #include "HCWeaponComponent.h"
+#include "HCWeaponFx.h"
 #include "Input/EnhancedInputComponent.h"
 #include "Physics/CapsuleComponent.h"
 #include "Physics/CollisionProfile.h"
@@ -71,8 +75,12 @@ AHCPlayerCharacter::AHCPlayerCharacter()
     Vitals = CreateDefaultSubobject<UHCVitalsComponent>(FName("Vitals"));
     DpsMeter = CreateDefaultSubobject<UHCDpsMeter>(FName("DpsMeter"));
     Rewind = CreateDefaultSubobject<UHCRewindComponent>(FName("Rewind"));
+    AutoPilot = CreateDefaultSubobject<UHCAutoPilot>(FName("AutoPilot"));
+    WeaponAudio = CreateDefaultSubobject<UHCWeaponAudio>(FName("WeaponAudio"));
     Abilities = CreateDefaultSubobject<UHCAbilityComponent>(FName("Abilities"));
     Talents = CreateDefaultSubobject<UHCTalentComponent>(FName("Talents"));
+    WeaponFx = CreateDefaultSubobject<UHCWeaponFx>(FName("WeaponFx"));
+    Visual = CreateDefaultSubobject<UHCCharacterVisual>(FName("Visual"));
     Inventory = CreateDefaultSubobject<UHCInventoryComponent>(FName("Inventory"));
 
     BodyMesh = CreateDefaultSubobject<UStaticMeshComponent>(FName("BodyMesh"));
@@ -153,6 +161,18 @@ void AHCPlayerCharacter::EquipWeaponByName(FName Id)
     {
         Gun->Definition = UHCWeaponComponent::MakeWeaponDefinition(Id);
         Gun->ApplyDefinition();
+    }
+    if (UHCWeaponAudio* Audio = WeaponAudio.Get())
+    {
+        Audio->WeaponId = Id;
+    }
+    if (UHCCharacterVisual* Looks = Visual.Get())
+    {
+        Looks->SetWeaponMesh(Id);
+    }
+    if (UHCWeaponAudio* Audio = WeaponAudio.Get())
+    {
+        Audio->LoadWeaponAudioData();
     }
     // The boost raised the old weapon; its restore must not write that damage into the new one.
     if (UHCAbilityComponent* Kit = GetAbilities())

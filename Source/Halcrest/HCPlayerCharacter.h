@@ -11,18 +11,23 @@
 class UAbilitySystemComponent;
 class UCameraComponent;
 class UHCAbilityComponent;
+class UHCAutoPilot;
+class UHCCharacterVisual;
 class UHCDpsMeter;
 class UHCInventoryComponent;
 class UHCMovementComponent;
 class UHCRewindComponent;
 class UHCTalentComponent;
 class UHCVitalsComponent;
+class UHCWeaponAudio;
 class UHCWeaponComponent;
+class UHCWeaponFx;
 class UInputAction;
 class UInputMappingContext;
 class UStaticMeshComponent;
 
-// A character with the sprint-and-slide movement, a first-person camera and a cylinder body coloured by team.
+// A character with the sprint-and-slide movement, a first-person camera and the mannequin body of its team (a
+// team-coloured cylinder where no mannequin is built).
 UCLASS(config = Game)
 class AHCPlayerCharacter : public ACharacter, public IAbilitySystemInterface
 {
@@ -49,10 +54,11 @@ public:
 
     UAbilitySystemComponent* GetAbilitySystemComponent() const override;
 
-    // Colours the body by the vitals' team: 1 blue, 2 red, anything else (or no vitals) green.
+    // Colours the body by the vitals' team: the cylinder 1 blue, 2 red, anything else (or no vitals) green, and
+    // the mannequin in its team's material.
     void ApplyBodyColor();
-    // Switches the weapon to the preset named Id ("smg", "cannon", anything else the assault rifle); a running
-    // weapon boost ends with the weapon it raised.
+    // Switches the weapon to the preset named Id ("smg", "cannon", anything else the assault rifle), with its sound
+    // and meshes; a running weapon boost ends with the weapon it raised.
     void EquipWeaponByName(FName Id);
     // Starts or stops firing the weapon.
     void SetFiring(bool bFiring);
@@ -112,7 +118,15 @@ protected:
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
     TObjectPtr<UHCRewindComponent> Rewind;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCAutoPilot> AutoPilot;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCWeaponAudio> WeaponAudio;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
     TObjectPtr<UHCAbilityComponent> Abilities;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCWeaponFx> WeaponFx;
+    UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
+    TObjectPtr<UHCCharacterVisual> Visual;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")
     TObjectPtr<UHCInventoryComponent> Inventory;
     UPROPERTY(VisibleAnywhere, BlueprintReadOnly, Instanced, Category = "Components")

@@ -1,6 +1,7 @@
-// The player character's body colour: a dynamic material on the body tinted by the vitals' team.
+// The player character's team colours: the placeholder cylinder's tint and the mannequin's material.
 #include "Core/Color.h"
 #include "HCBodyAssets.h"
+#include "HCCharacterVisual.h"
 #include "HCPlayerCharacter.h"
 #include "HCVitalsComponent.h"
 #include "Render/MaterialInstanceDynamic.h"
@@ -50,6 +51,11 @@ UMaterialInstanceDynamic* BodyMaterialInstance(UStaticMeshComponent* Body, UObje
 
 void AHCPlayerCharacter::ApplyBodyColor()
 {
+    // Bots get their team at possession, after the mannequin was dressed at BeginPlay.
+    if (UHCCharacterVisual* Looks = Visual.Get())
+    {
+        Looks->ApplyTeamMaterial();
+    }
     UStaticMeshComponent* Body = BodyMesh.Get();
     if (Body == nullptr || Body->GetStaticMesh() == nullptr)
     {

@@ -1,8 +1,8 @@
 // The console commands hc.PlaySession and hc.BotMatch.
 #include "Console/AutoConsole.h"
-#include "Console/ConsoleArgs.h"
 #include "Core/Log.h"
 #include "HCBotMatch.h"
+#include "HCDevCommandArgs.h"
 #include "HCPlaySession.h"
 #include "World/ActorIterator.h"
 #include "World/World.h"
@@ -13,9 +13,7 @@ constexpr float DefaultSessionCountdownSeconds = 15.0f;
 
 void RunPlaySessionCommand(const TArray<FString>& Args, UWorld* World)
 {
-    const float Countdown =
-        Args.Num() > 0 ? static_cast<float>(ConsoleArgToReal(Args[0])) : DefaultSessionCountdownSeconds;
-    StartPlaySession(World, Countdown);
+    StartPlaySession(World, ReadRealArg(Args, 0, DefaultSessionCountdownSeconds));
 }
 
 void RunBotMatchCommand(const TArray<FString>& Args, UWorld* World)
@@ -53,11 +51,13 @@ void RunBotMatchCommand(const TArray<FString>& Args, UWorld* World)
 }
 
 FAutoConsoleCommandWithWorldAndArgs PlaySessionCommand(
-    TEXT("hc.PlaySession"), TEXT("hc.PlaySession [countdown seconds]: starts the play session around the player"),
+    TEXT("hc.PlaySession"),
+    TEXT("hc.PlaySession [countdown seconds]: the playable raid around the local player (one at a time)"),
     FConsoleCommandWithWorldAndArgsDelegate::CreateStatic(&RunPlaySessionCommand));
 
 FAutoConsoleCommandWithWorldAndArgs BotMatchCommand(
     TEXT("hc.BotMatch"),
-    TEXT("hc.BotMatch [seconds] [report file under Saved/ or -] [keep]: a three-against-three bot match"),
+    TEXT("Starts a bot-only match: hc.BotMatch <seconds> [report path or -] [keep]; the process quits when it ends "
+         "unless keep is given"),
     FConsoleCommandWithWorldAndArgsDelegate::CreateStatic(&RunBotMatchCommand));
 }

@@ -186,9 +186,10 @@ void UHCWeaponComponent::FireServerShot(const FVector& Origin, const FVector& Di
 
     // Taken before OnShot, whose handlers may destroy the target.
     const bool bHitVitals = TargetVitals != nullptr;
+    // Shown before the damage lands: a killing hit takes the target's collision away, and the impact needs it.
+    MulticastShotFx(Result.Origin, Result.Point);
     OnShot.Broadcast(Result);
     ReportOutcomeToShooter(bHitVitals, Result.Damage, Result.Point);
-    MulticastShotFx(Result.Origin, Result.Point);
 }
 
 bool UHCWeaponComponent::IsHeadshot(const FHitResult& Hit)
@@ -233,9 +234,10 @@ void UHCWeaponComponent::ApplyShotDamage(const FHCShotResult& Result)
 void UHCWeaponComponent::HandleProjectileResult(const FHCShotResult& Result)
 {
     const bool bHitVitals = Result.bHit && FindVitals(Result.HitActor.Get()) != nullptr;
+    // Shown before the damage lands, as for a hitscan shot.
+    MulticastShotFx(Result.Origin, Result.Point);
     OnShot.Broadcast(Result);
     ReportOutcomeToShooter(bHitVitals, Result.Damage, Result.Point);
-    MulticastShotFx(Result.Origin, Result.Point);
 }
 
 void UHCWeaponComponent::ReportOutcomeToShooter(bool bHitVitals, float Damage, const FVector& Point)

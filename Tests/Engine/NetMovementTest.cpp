@@ -9,9 +9,9 @@
 
 namespace
 {
-FLoopbackLinkSettings LaggyLink()
+FNetLinkSettings LaggyLink()
 {
-    FLoopbackLinkSettings Link;
+    FNetLinkSettings Link;
     Link.DelaySeconds = 0.1;
     Link.JitterSeconds = 0.02;
     Link.LossFraction = 0.05f;

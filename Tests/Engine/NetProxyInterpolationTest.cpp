@@ -9,7 +9,7 @@
 
 TEST(NetProxyInterpolation, AnotherPawnMovesSmoothlyAndLagsTheServerByTheDelay)
 {
-    FLoopbackLinkSettings Link;
+    FNetLinkSettings Link;
     Link.DelaySeconds = 0.05;
     Link.JitterSeconds = 0.02;
     Link.Seed = 11;

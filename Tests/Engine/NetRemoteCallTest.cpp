@@ -40,7 +40,7 @@ TEST(NetRemoteCall, EachKindRunsWhereItShould)
 
 TEST(NetRemoteCall, ReliableCallsArriveInOrderOverALossyLink)
 {
-    FLoopbackLinkSettings Link;
+    FNetLinkSettings Link;
     Link.DelaySeconds = 0.04;
     Link.JitterSeconds = 0.04;
     Link.LossFraction = 0.25f;

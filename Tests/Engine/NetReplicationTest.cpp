@@ -98,7 +98,7 @@ TEST(NetReplication, ActorsSpawnWhereTheServerHasThemAndGoWhenItDestroysThem)
 
 TEST(NetReplication, StateConvergesOverALossyReorderingLinkAndNotifiesNeverGoBack)
 {
-    FLoopbackLinkSettings Link;
+    FNetLinkSettings Link;
     Link.DelaySeconds = 0.05;
     Link.JitterSeconds = 0.03;
     Link.LossFraction = 0.3f;

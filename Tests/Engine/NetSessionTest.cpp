@@ -165,7 +165,7 @@ TEST(NetSession, RefusalsNameTheirReason)
 
 TEST(NetSession, ServerTimeAndPingFollowTheLink)
 {
-    FLoopbackLinkSettings Link;
+    FNetLinkSettings Link;
     Link.DelaySeconds = 0.05;
     FNetTestSession Session(Link);
     ASSERT_TRUE(Session.Join(1));

@@ -97,19 +97,12 @@ ANetTestFloor::ANetTestFloor()
 
 FNetTestWorld::FNetTestWorld(FName Name, bool bServer, UClass* GameModeClass)
 {
-    World = UWorld::CreateWorld(EWorldType::Game, Name);
-    FWorldContext& Context = GEngine->CreateNewWorldContext(EWorldType::Game);
-    Context.SetCurrentWorld(World);
-    GameInstance = NewObject<UGameInstance>(GEngine);
-    GameInstance->AddToRoot();
-    Context.OwningGameInstance = GameInstance;
-    World->SetGameInstance(GameInstance);
-    World->PersistentLevel->bIsVisible = true;
+    World = GEngine->CreateGameWorldWithOwnInstance(Name, bServer ? NM_Standalone : NM_Client);
+    GameInstance = World->GetGameInstance();
     Driver = NewObject<UNetDriver>(GEngine);
     Driver->AddToRoot();
     if (!bServer)
     {
-        World->SetNetMode(NM_Client);
         LocalPlayer = NewObject<ULocalPlayer>(GEngine);
         GameInstance->AddLocalPlayer(LocalPlayer, 0);
     }
@@ -131,10 +124,7 @@ FNetTestWorld::~FNetTestWorld()
     {
         GameInstance->RemoveLocalPlayer(LocalPlayer);
     }
-    World->EndPlay(EEndPlayReason::Quit);
-    GEngine->DestroyWorldContext(World);
-    World->DestroyWorld();
-    GameInstance->RemoveFromRoot();
+    GEngine->DestroyGameWorldWithOwnInstance(World);
     CollectGarbage();
 }
 
@@ -149,7 +139,7 @@ ANetTestCharacter* FNetTestWorld::GetLocalPawn() const
     return Controller != nullptr ? Cast<ANetTestCharacter>(Controller->GetPawn()) : nullptr;
 }
 
-FNetTestSession::FNetTestSession(const FLoopbackLinkSettings& Link, UClass* InGameModeClass)
+FNetTestSession::FNetTestSession(const FNetLinkSettings& Link, UClass* InGameModeClass)
     : Network(Link), GameModeClass(InGameModeClass)
 {
     FNetEventLog::Get().clear();

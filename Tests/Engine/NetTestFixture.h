@@ -145,7 +145,7 @@ struct FNetTestSession
     double TimeSeconds = 0.0;
     UClass* GameModeClass = nullptr;
 
-    explicit FNetTestSession(const FLoopbackLinkSettings& Link = FLoopbackLinkSettings(),
+    explicit FNetTestSession(const FNetLinkSettings& Link = FNetLinkSettings(),
                              UClass* GameModeClass = ANetTestGameMode::StaticClass());
     ~FNetTestSession();
 

@@ -20,14 +20,8 @@ struct FWorldTestWorld
 
     explicit FWorldTestWorld(const FURL& URL = FURL(), FName Name = FName("WorldTestWorld"))
     {
-        World = UWorld::CreateWorld(EWorldType::Game, Name);
-        FWorldContext& Context = GEngine->CreateNewWorldContext(EWorldType::Game);
-        Context.SetCurrentWorld(World);
-        GameInstance = NewObject<UGameInstance>(GEngine);
-        GameInstance->AddToRoot();
-        Context.OwningGameInstance = GameInstance;
-        World->SetGameInstance(GameInstance);
-        World->PersistentLevel->bIsVisible = true;
+        World = GEngine->CreateGameWorldWithOwnInstance(Name);
+        GameInstance = World->GetGameInstance();
         World->SetGameMode(URL);
         World->InitializeActorsForPlay(URL, true);
         World->BeginPlay();
@@ -39,10 +33,7 @@ struct FWorldTestWorld
         {
             GameInstance->RemoveLocalPlayer(LocalPlayer);
         }
-        World->EndPlay(EEndPlayReason::Quit);
-        GEngine->DestroyWorldContext(World);
-        World->DestroyWorld();
-        GameInstance->RemoveFromRoot();
+        GEngine->DestroyGameWorldWithOwnInstance(World);
         CollectGarbage();
     }
 

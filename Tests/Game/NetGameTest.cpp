@@ -50,7 +50,7 @@ AHCPlayerCharacter* ServerCharacterOf(const FNetTestSession& Session, const FNet
 
 TEST(NetGame, AClientsShotReachesTheServerAndItsResultComesBack)
 {
-    FNetTestSession Session(FLoopbackLinkSettings(), AHCNetTestGameMode::StaticClass());
+    FNetTestSession Session(FNetLinkSettings(), AHCNetTestGameMode::StaticClass());
     ASSERT_TRUE(JoinPlayers(Session, 1));
     FNetTestWorld& Client = *Session.Clients[0];
     AHCDummyTarget* Dummy = Session.Server->World->SpawnActor<AHCDummyTarget>(FVector(600.0, 0.0, 88.0),
@@ -84,7 +84,7 @@ TEST(NetGame, AClientsShotReachesTheServerAndItsResultComesBack)
 
 TEST(NetGame, APredictedSprintUnderLagAndLossEndsWhereTheServerSays)
 {
-    FLoopbackLinkSettings Link;
+    FNetLinkSettings Link;
     Link.DelaySeconds = 0.1;
     Link.JitterSeconds = 0.02;
     Link.LossFraction = 0.05f;

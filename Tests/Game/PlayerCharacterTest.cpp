@@ -2,6 +2,7 @@
 #include "Abilities/AbilitySystemComponent.h"
 #include "Core/CommandLine.h"
 #include "HCAbilityComponent.h"
+#include "HCAutoPilot.h"
 #include "HCInventoryComponent.h"
 #include "HCMovementComponent.h"
 #include "HCPlayerCharacter.h"
@@ -76,10 +77,13 @@ FLinearColor BodyColorOf(const AHCPlayerCharacter* Character)
 TEST_F(FPlayerCharacterTest, MakesItsComponentsInOrderAfterTheCharactersOwn)
 {
     const AHCPlayerCharacter* Character = SpawnCharacter();
-    const char* const Expected[] = {"CollisionCylinder", "CharMoveComp", "CharacterMesh0", "FirstPersonCamera",
-                                    "Weapon",            "AbilitySystem", "Vitals",        "DpsMeter",
-                                    "Rewind",            "Abilities",     "Talents",       "Inventory",
-                                    "BodyMesh"};
+    // The default subobjects in order, then what the visual dresses the pawn with when it begins play.
+    const char* const Expected[] = {"CollisionCylinder", "CharMoveComp",  "CharacterMesh0",  "FirstPersonCamera",
+                                    "Weapon",            "AbilitySystem", "Vitals",          "DpsMeter",
+                                    "Rewind",            "AutoPilot",     "WeaponAudio",     "Abilities",
+                                    "Talents",           "WeaponFx",      "Visual",          "Inventory",
+                                    "BodyMesh",          "MannequinBody", "WeaponInHand",    "WeaponViewModel",
+                                    "ViewModelAnimator"};
     ASSERT_EQ(Character->GetComponents().Num(), static_cast<int32>(std::size(Expected)));
     for (int32 Index = 0; Index < Character->GetComponents().Num(); ++Index)
     {
@@ -92,6 +96,7 @@ TEST_F(FPlayerCharacterTest, MakesItsComponentsInOrderAfterTheCharactersOwn)
     EXPECT_EQ(Character->GetAbilities(), FindComponentNamed<UHCAbilityComponent>(Character, "Abilities"));
     EXPECT_EQ(Character->GetTalents(), FindComponentNamed<UHCTalentComponent>(Character, "Talents"));
     EXPECT_EQ(Character->GetInventory(), FindComponentNamed<UHCInventoryComponent>(Character, "Inventory"));
+    EXPECT_NE(FindComponentNamed<UHCAutoPilot>(Character, "AutoPilot"), nullptr);
 }
 
 TEST_F(FPlayerCharacterTest, StandsInA34By88CapsuleWithTheCameraAtEyeHeight)

@@ -42,14 +42,8 @@ FActorSpawnParameters AlwaysSpawn()
 
 FHCTestWorld::FHCTestWorld()
 {
-    World = UWorld::CreateWorld(EWorldType::Game, FName("HCTestWorld"), true);
-    FWorldContext& Context = GEngine->CreateNewWorldContext(EWorldType::Game);
-    Context.SetCurrentWorld(World);
-    GameInstance = NewObject<UGameInstance>(GEngine);
-    GameInstance->AddToRoot();
-    Context.OwningGameInstance = GameInstance;
-    World->SetGameInstance(GameInstance);
-    World->PersistentLevel->bIsVisible = true;
+    World = GEngine->CreateGameWorldWithOwnInstance(FName("HCTestWorld"));
+    GameInstance = World->GetGameInstance();
     const FURL DefaultURL;
     World->SetGameMode(DefaultURL);
     World->InitializeActorsForPlay(DefaultURL, true);
@@ -80,12 +74,8 @@ void FHCTestWorld::DestroyTestWorld()
         LocalPlayer->MarkAsGarbage();
         LocalPlayer = nullptr;
     }
-    World->EndPlay(EEndPlayReason::Quit);
-    GEngine->DestroyWorldContext(World);
-    World->DestroyWorld();
+    GEngine->DestroyGameWorldWithOwnInstance(World);
     World = nullptr;
-    GameInstance->RemoveFromRoot();
-    GameInstance->MarkAsGarbage();
     GameInstance = nullptr;
     CollectGarbage();
 }

@@ -1,0 +1,34 @@
+// UHCViewModelAnimator: the local player's first-person weapon kicks on every shot and follows the reload curve.
+#pragma once
+
+#include "Core/String.h"
+#include "Core/Vector.h"
+#include "HalcrestCore/ViewSpring.h"
+#include "World/ActorComponent.h"
+
+// Made by the character visual at its BeginPlay; moves the view model of a locally controlled player only.
+UCLASS()
+class UHCViewModelAnimator : public UActorComponent
+{
+    GENERATED_BODY(UHCViewModelAnimator, UActorComponent)
+
+public:
+    UHCViewModelAnimator();
+
+    HalcrestCore::ViewSpringState Spring;
+    // The weapon was reloading on the previous tick.
+    bool bWasReloading = false;
+    // Seconds since the current reload was first seen.
+    float ReloadElapsed = 0.0f;
+
+    // The weapon's shot event: kicks the spring unless it is a projectile's landing report.
+    void OnShotFxKick(FVector Origin, FVector End);
+    // The owner's presentation weapon id ("rifle" without one).
+    FString CurrentViewModelWeaponId() const;
+
+    void BeginPlay() override;
+    void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
+
+private:
+    bool IsOwnerLocalPlayerCharacter() const;
+};
