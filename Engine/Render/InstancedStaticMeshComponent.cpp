@@ -8,6 +8,17 @@ FTransform UInstancedStaticMeshComponent::ToComponentSpace(const FTransform& Tra
     return bWorldSpace ? Transform.GetRelativeTransform(GetComponentTransform()) : Transform;
 }
 
+void UInstancedStaticMeshComponent::ResolvePendingInstances() const
+{
+    if (bInstancesPending)
+    {
+        // Cleared first: the writer's own batch comes back here.
+        bInstancesPending = false;
+        PendingInstanceWriter.ExecuteIfBound();
+    }
+    ResolveWorldSpaceBatch();
+}
+
 void UInstancedStaticMeshComponent::ResolveWorldSpaceBatch() const
 {
     if (PendingBatch.Count == 0)
@@ -24,7 +35,7 @@ void UInstancedStaticMeshComponent::ResolveWorldSpaceBatch() const
 
 int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTransform, bool bWorldSpace)
 {
-    ResolveWorldSpaceBatch();
+    ResolvePendingInstances();
     const int32 Index = InstanceTransforms.Add(ToComponentSpace(InstanceTransform, bWorldSpace));
     PerInstanceSMCustomData.AddZeroed(NumCustomDataFloats);
     MarkRenderStateDirty();
@@ -39,7 +50,7 @@ bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex,
     {
         return false;
     }
-    ResolveWorldSpaceBatch();
+    ResolvePendingInstances();
     InstanceTransforms[InstanceIndex] = ToComponentSpace(NewInstanceTransform, bWorldSpace);
     if (bMarkRenderStateDirty)
     {
@@ -59,6 +70,10 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransforms(int32 StartIn
         return false;
     }
     // A batch over the same instances as the pending one replaces it unread; any other is resolved first.
+    if (bInstancesPending)
+    {
+        ResolvePendingInstances();
+    }
     if (!bWorldSpace || PendingBatch.Start != StartInstanceIndex || PendingBatch.Count != Count)
     {
         ResolveWorldSpaceBatch();
@@ -85,7 +100,7 @@ bool UInstancedStaticMeshComponent::GetInstanceTransform(int32 InstanceIndex, FT
     {
         return false;
     }
-    ResolveWorldSpaceBatch();
+    ResolvePendingInstances();
     const FTransform& Local = InstanceTransforms[InstanceIndex];
     OutInstanceTransform = bWorldSpace ? Local * GetComponentTransform() : Local;
     return true;
@@ -130,6 +145,7 @@ void UInstancedStaticMeshComponent::SetNumCustomDataFloats(int32 InNumCustomData
 
 void UInstancedStaticMeshComponent::ClearInstances()
 {
+    bInstancesPending = false;
     PendingBatch = FWorldSpaceBatch();
     InstanceTransforms.Reset();
     PerInstanceSMCustomData.Reset();

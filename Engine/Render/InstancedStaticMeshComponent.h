@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Array.h"
+#include "Core/Delegate.h"
 #include "Core/Transform.h"
 #include "Render/StaticMeshComponent.h"
 
@@ -13,7 +14,9 @@
 // never collide; the component's own body is that of a static mesh component. A batch written in world space
 // (an effect rewriting every instance each frame) is put into component space, with the component transform it
 // was written under, only when instances are next read or changed another way: once per drawn frame, and not at
-// all while nothing draws.
+// all while nothing draws. An owner whose instance transforms only a reader needs (an effect's particles, facing
+// the camera) may go further: it marks them pending, and its writer runs once before they are next read or
+// changed.
 class UInstancedStaticMeshComponent : public UStaticMeshComponent
 {
     GENERATED_BODY(UInstancedStaticMeshComponent, UStaticMeshComponent)
@@ -42,6 +45,11 @@ public:
     void ClearInstances();
     int32 GetInstanceCount() const { return InstanceTransforms.Num(); }
 
+    // Writes the pending instance transforms (with BatchUpdateInstancesTransforms); bound by the owner.
+    TDelegate<void()> PendingInstanceWriter;
+    // The instance transforms are out of date until PendingInstanceWriter has run.
+    void MarkInstancesPending() { bInstancesPending = true; }
+
     void MarkRenderStateDirty() { ++RenderStateRevision; }
     uint64 GetRenderStateRevision() const { return RenderStateRevision; }
 
@@ -61,10 +69,14 @@ private:
 
     FTransform ToComponentSpace(const FTransform& Transform, bool bWorldSpace) const;
     bool IsValidInstance(int32 InstanceIndex) const { return InstanceIndex >= 0 && InstanceIndex < GetInstanceCount(); }
-    // Puts the pending world-space batch into component space; every reader and writer of instances calls it first.
+    // Runs the pending writer and puts the pending world-space batch into component space; every reader and writer
+    // of instance transforms calls it first. Instance transforms are a cache of what the owner wrote, so readers
+    // that are const bring it up to date too.
+    void ResolvePendingInstances() const;
     void ResolveWorldSpaceBatch() const;
 
     mutable TArray<FTransform> InstanceTransforms;
     mutable FWorldSpaceBatch PendingBatch;
+    mutable bool bInstancesPending = false;
     uint64 RenderStateRevision = 0;
 };
