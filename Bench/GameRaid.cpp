@@ -7,6 +7,7 @@
 #include "HCSessionScenarioActors.h"
 #include "HCTestWorld.h"
 #include "HCVitalsComponent.h"
+#include "WorldStateHash.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,8 @@ namespace
 constexpr double FrameSeconds = 1.0 / 60.0;
 // Long enough for the director to have run its first mechanics and add waves before measuring.
 constexpr int32 WarmUpFrames = 1800;
+// The frames after the warm-up whose end state the fingerprint check hashes.
+constexpr int32 HashedFrames = 7200;
 
 // Keeps every member of the squad alive, so the fight never ends while it is measured.
 void KeepSquadAlive(AHCPlayerCharacter* Human, const AHCPlaySession& Session)
@@ -29,45 +32,84 @@ void KeepSquadAlive(AHCPlayerCharacter* Human, const AHCPlaySession& Session)
         }
     }
 }
+
+// The raid set up and warmed up: the session started, the boss and squad made too tough to end the fight.
+struct FRaid
+{
+    FHCTestWorld TestWorld = MakeTestWorld();
+    AHCPlayerCharacter* Human = nullptr;
+    AHCPlaySession* Session = nullptr;
+
+    // An empty text when the raid is ready, else what went wrong.
+    const char* Start()
+    {
+        Human = SpawnSessionHuman(TestWorld, FVector(0.0, 0.0, 90.0));
+        Session = StartPlaySession(TestWorld.World, 30.0f);
+        if (Session == nullptr)
+        {
+            return "no play session started";
+        }
+        Session->RestartDelaySeconds = 1.0e6f;
+        TestWorld.Step(2);
+        Session->StartNow();
+        AHCBoss* Boss = Session->GetDirector() != nullptr ? Session->GetDirector()->GetBoss() : nullptr;
+        if (Boss == nullptr)
+        {
+            return "the fight has no boss";
+        }
+        Boss->SetBossMaxHealth(1.0e9f);
+        for (AHCPlayerCharacter* Member : Session->GetSquad())
+        {
+            Member->GetVitals()->GetAttributes()->SetMaxHealth(1.0e5f);
+        }
+        Human->GetVitals()->GetAttributes()->SetMaxHealth(1.0e5f);
+        Step(WarmUpFrames);
+        return "";
+    }
+
+    void Step(int32 Frames)
+    {
+        for (int32 Frame = 0; Frame < Frames; ++Frame)
+        {
+            TestWorld.Step();
+            KeepSquadAlive(Human, *Session);
+        }
+    }
+};
 }
 
 void BM_RaidFrame(benchmark::State& State)
 {
-    FHCTestWorld TestWorld = MakeTestWorld();
-    AHCPlayerCharacter* Human = SpawnSessionHuman(TestWorld, FVector(0.0, 0.0, 90.0));
-    AHCPlaySession* Session = StartPlaySession(TestWorld.World, 30.0f);
-    if (Session == nullptr)
+    FRaid Raid;
+    if (const char* Error = Raid.Start(); *Error != '\0')
     {
-        State.SkipWithError("no play session started");
+        State.SkipWithError(Error);
         return;
-    }
-    Session->RestartDelaySeconds = 1.0e6f;
-    TestWorld.Step(2);
-    Session->StartNow();
-    AHCBoss* Boss = Session->GetDirector() != nullptr ? Session->GetDirector()->GetBoss() : nullptr;
-    if (Boss == nullptr)
-    {
-        State.SkipWithError("the fight has no boss");
-        return;
-    }
-    Boss->SetBossMaxHealth(1.0e9f);
-    for (AHCPlayerCharacter* Member : Session->GetSquad())
-    {
-        Member->GetVitals()->GetAttributes()->SetMaxHealth(1.0e5f);
-    }
-    Human->GetVitals()->GetAttributes()->SetMaxHealth(1.0e5f);
-    for (int32 Frame = 0; Frame < WarmUpFrames; ++Frame)
-    {
-        TestWorld.Step();
-        KeepSquadAlive(Human, *Session);
     }
     for (auto _ : State)
     {
-        TestWorld.Step();
-        KeepSquadAlive(Human, *Session);
+        Raid.Step(1);
     }
     State.counters["SimSecondsPerWallSecond"] =
         benchmark::Counter(static_cast<double>(State.iterations()) * FrameSeconds, benchmark::Counter::kIsRate);
-    State.counters["Adds"] = static_cast<double>(Session->GetDirector()->Adds.Num());
+    State.counters["Adds"] = static_cast<double>(Raid.Session->GetDirector()->Adds.Num());
 }
 BENCHMARK(BM_RaidFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// Not a speed figure: the fingerprint of the raid's state after the warm-up and two more minutes, in the label.
+// A change made for speed must leave it as it was.
+void BM_RaidStateHash(benchmark::State& State)
+{
+    for (auto _ : State)
+    {
+        FRaid Raid;
+        if (const char* Error = Raid.Start(); *Error != '\0')
+        {
+            State.SkipWithError(Error);
+            return;
+        }
+        Raid.Step(HashedFrames);
+        State.SetLabel(*HashWorldState(Raid.TestWorld.World));
+    }
+}
+BENCHMARK(BM_RaidStateHash)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -47,19 +47,6 @@ FQuat FQuat::GetNormalized(double Tolerance) const
     return Result;
 }
 
-FVector FQuat::RotateVector(const FVector& V) const
-{
-    // v' = v + 2w (q x v) + 2 q x (q x v), with q the vector part.
-    const FVector Q(X, Y, Z);
-    const FVector T = (Q ^ V) * 2.0;
-    return V + T * W + (Q ^ T);
-}
-
-FVector FQuat::UnrotateVector(const FVector& V) const
-{
-    return Inverse().RotateVector(V);
-}
-
 FRotator FQuat::Rotator() const
 {
     return ToMatrix().Rotator();

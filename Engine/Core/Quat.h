@@ -62,8 +62,15 @@ struct FQuat
     // The opposite rotation (the conjugate; this quaternion must be normalised).
     constexpr FQuat Inverse() const { return {-X, -Y, -Z, W}; }
 
-    FVector RotateVector(const FVector& V) const;
-    FVector UnrotateVector(const FVector& V) const;
+    // Inline: movement, collision and transforms rotate vectors many times a frame.
+    constexpr FVector RotateVector(const FVector& V) const
+    {
+        // v' = v + 2w (q x v) + 2 q x (q x v), with q the vector part.
+        const FVector Q(X, Y, Z);
+        const FVector T = (Q ^ V) * 2.0;
+        return V + T * W + (Q ^ T);
+    }
+    constexpr FVector UnrotateVector(const FVector& V) const { return Inverse().RotateVector(V); }
     FRotator Rotator() const;
     FMatrix ToMatrix() const;
 

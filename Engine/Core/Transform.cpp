@@ -37,8 +37,13 @@ FTransform FTransform::Inverse() const
 
 FTransform FTransform::GetRelativeTransform(const FTransform& Other) const
 {
-    return FTransform(Other.Rotation.Inverse() * Rotation, Other.InverseTransformPosition(Translation),
-                      Scale3D * SafeReciprocal(Other.Scale3D));
+    return FRelativeTransformer(Other).ToRelative(*this);
+}
+
+FRelativeTransformer::FRelativeTransformer(const FTransform& Frame)
+    : InverseRotation(Frame.GetRotation().Inverse()), FrameTranslation(Frame.GetTranslation()),
+      InverseScale(SafeReciprocal(Frame.GetScale3D()))
+{
 }
 
 FVector FTransform::GetUnitAxis(EAxis::Type Axis) const

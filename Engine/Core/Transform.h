@@ -86,3 +86,23 @@ private:
 };
 
 inline constexpr FTransform FTransform::Identity{};
+
+// Puts transforms relative to one frame exactly as GetRelativeTransform does, with the frame's inverse rotation
+// and scale worked out once: for converting many transforms into one component's space.
+class FRelativeTransformer
+{
+public:
+    explicit FRelativeTransformer(const FTransform& Frame);
+
+    FTransform ToRelative(const FTransform& Transform) const
+    {
+        return FTransform(InverseRotation * Transform.GetRotation(),
+                          InverseRotation.RotateVector(Transform.GetTranslation() - FrameTranslation) * InverseScale,
+                          Transform.GetScale3D() * InverseScale);
+    }
+
+private:
+    FQuat InverseRotation;
+    FVector FrameTranslation;
+    FVector InverseScale;
+};

@@ -4,6 +4,7 @@
 #include "Collision/CollisionQueryParams.h"
 #include "Collision/CollisionShape.h"
 #include "Collision/HitResult.h"
+#include "Core/Box.h"
 #include "Core/CoreTypes.h"
 #include "Core/SharedPointer.h"
 #include "Core/Vector.h"
@@ -240,4 +241,28 @@ protected:
     mutable TUniquePtr<FNetworkPredictionData_Client_Character> ClientPredictionData;
     // The capsule's queries ignore its own character, which is fixed at construction: built once, not per query.
     FCollisionQueryParams QueryParams;
+
+private:
+    // The last floor sweep and everything its answer depended on. A walking step finds the floor where the last
+    // step left the capsule; when nothing the sweep could meet has changed since, the answer is the same, bit for
+    // bit, and is taken instead of sweeping again.
+    struct FFloorSweepMemory
+    {
+        bool bValid = false;
+        uint64 SceneSerial = 0;
+        uint64 Revision = 0;
+        FVector Location;
+        FCollisionShape Shape;
+        double SweepDistance = 0.0;
+        float WalkableFloorZ = 0.0f;
+        ECollisionChannel ObjectType = ECC_WorldStatic;
+        FCollisionResponseContainer Responses;
+        // What the sweep and its edge probe could meet.
+        FBox Region;
+        FFindFloorResult Result;
+    };
+    // The sweep itself, for FindFloor.
+    void SweepForFloor(const FVector& CapsuleLocation, const FCollisionShape& Shape, double SweepDistance,
+                       FFindFloorResult& OutFloorResult) const;
+    mutable FFloorSweepMemory LastFloorSweep;
 };

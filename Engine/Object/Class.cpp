@@ -7,18 +7,13 @@ UClass::UClass(const char* InCppName, UClass* InSuperClass, FConstructor InConst
     : CppName(InCppName), Name(FString(InCppName).RightChop(1)), SuperClass(InSuperClass),
       Constructor(InConstructor)
 {
-}
-
-bool UClass::IsChildOf(const UClass* Other) const
-{
-    for (const UClass* Current = this; Current != nullptr; Current = Current->SuperClass)
+    // A super class is always made first: it is the argument its subclasses are made with.
+    if (SuperClass != nullptr)
     {
-        if (Current == Other)
-        {
-            return true;
-        }
+        Lineage = SuperClass->Lineage;
     }
-    return false;
+    Lineage.Add(this);
+    Depth = Lineage.Num() - 1;
 }
 
 UObject* UClass::ConstructInstance() const

@@ -39,7 +39,11 @@ public:
     // "AHCPlayerCharacter"
     const FString& GetCppName() const { return CppName; }
     UClass* GetSuperClass() const { return SuperClass; }
-    bool IsChildOf(const UClass* Other) const;
+    // This class or one below Other; false for null. Constant time: casts and component look-ups ask it often.
+    bool IsChildOf(const UClass* Other) const
+    {
+        return Other != nullptr && Other->Depth <= Depth && Lineage[Other->Depth] == Other;
+    }
     template <typename T>
     bool IsChildOf() const
     {
@@ -62,6 +66,9 @@ private:
     FString CppName;
     FString Name;
     UClass* SuperClass;
+    // The classes from the root down to this one; Depth is this one's place in it.
+    TArray<const UClass*> Lineage;
+    int32 Depth = 0;
     FConstructor Constructor;
     mutable UObject* DefaultObject = nullptr;
 };

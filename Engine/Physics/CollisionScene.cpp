@@ -3,10 +3,13 @@
 
 #include "Core/MathUtility.h"
 
+#include <atomic>
+
 namespace
 {
-// Moving bodies are kept in the tree in boxes this much larger, so small steps do not re-insert them each time.
-constexpr double MovingBoundsMargin = 10.0;
+// Moving bodies are kept in the tree in boxes this much larger, so that a running character (some 10 cm a frame)
+// is re-inserted every few frames rather than at nearly every step; the fatter boxes cost the queries less.
+constexpr double MovingBoundsMargin = 50.0;
 // Tree boxes are tested grown by this much more than the query shape, so bodies within the touch tolerance of
 // the query, and rounding at the boxes' faces, are never skipped.
 constexpr double BoundsSlack = 2.0 * CollisionGeometry::TouchTolerance;
@@ -84,6 +87,13 @@ bool IsMetBefore(const FHitResult& A, int32 SlotA, const FHitResult& B, int32 Sl
 }
 }
 
+FCollisionScene::FCollisionScene()
+{
+    static std::atomic<uint64> LastSerial{0};
+    Serial = ++LastSerial;
+    Changes.SetNum(RememberedChanges);
+}
+
 FCollisionBodyHandle FCollisionScene::AddBody(const FCollisionBodyDesc& Desc)
 {
     int32 Index;
@@ -103,6 +113,7 @@ FCollisionBodyHandle FCollisionScene::AddBody(const FCollisionBodyDesc& Desc)
     Slot.Leaf = INDEX_NONE;
     ++NumBodies;
     PlaceBody(Index);
+    RecordChange(GetQueriedBounds(Slot), Slot.Desc);
     return HandleOf(Index);
 }
 
@@ -113,11 +124,8 @@ bool FCollisionScene::RemoveBody(FCollisionBodyHandle Body)
     {
         return false;
     }
-    if (Slot->Leaf != INDEX_NONE)
-    {
-        Tree.Remove(Slot->Leaf);
-    }
-    Slot->Leaf = INDEX_NONE;
+    RecordChange(GetQueriedBounds(*Slot), Slot->Desc);
+    TakeOutOfTree(*Slot);
     Slot->bInUse = false;
     Slot->Desc = FCollisionBodyDesc();
     FreeSlots.Add(Body.Index);
@@ -132,9 +140,12 @@ bool FCollisionScene::SetBodyTransform(FCollisionBodyHandle Body, const FVector&
     {
         return false;
     }
+    FBox Touched = GetQueriedBounds(*Slot);
     Slot->Desc.Location = Location;
     Slot->Desc.Rotation = Rotation;
     PlaceBody(Body.Index);
+    Touched += GetQueriedBounds(*Slot);
+    RecordChange(Touched, Slot->Desc);
     return true;
 }
 
@@ -145,19 +156,31 @@ bool FCollisionScene::SetBodyShape(FCollisionBodyHandle Body, const FCollisionSh
     {
         return false;
     }
+    FBox Touched = GetQueriedBounds(*Slot);
     Slot->Desc.Shape = Shape;
     PlaceBody(Body.Index);
+    Touched += GetQueriedBounds(*Slot);
+    RecordChange(Touched, Slot->Desc);
     return true;
 }
 
 bool FCollisionScene::SetBodyCollisionEnabled(FCollisionBodyHandle Body, ECollisionEnabled::Type CollisionEnabled)
 {
     FBodySlot* Slot = FindSlot(Body);
-    if (Slot != nullptr)
+    if (Slot == nullptr)
     {
-        Slot->Desc.CollisionEnabled = CollisionEnabled;
+        return false;
     }
-    return Slot != nullptr;
+    FBox Touched = GetQueriedBounds(*Slot);
+    const bool bHadQuery = CollisionEnabledHasQuery(Slot->Desc.CollisionEnabled);
+    Slot->Desc.CollisionEnabled = CollisionEnabled;
+    if (bHadQuery != CollisionEnabledHasQuery(CollisionEnabled))
+    {
+        PlaceBody(Body.Index);
+    }
+    Touched += GetQueriedBounds(*Slot);
+    RecordChange(Touched, Slot->Desc);
+    return true;
 }
 
 bool FCollisionScene::SetBodyObjectType(FCollisionBodyHandle Body, ECollisionChannel ObjectType)
@@ -166,6 +189,7 @@ bool FCollisionScene::SetBodyObjectType(FCollisionBodyHandle Body, ECollisionCha
     if (Slot != nullptr)
     {
         Slot->Desc.ObjectType = ObjectType;
+        RecordChange(GetQueriedBounds(*Slot), Slot->Desc);
     }
     return Slot != nullptr;
 }
@@ -176,6 +200,7 @@ bool FCollisionScene::SetBodyResponses(FCollisionBodyHandle Body, const FCollisi
     if (Slot != nullptr)
     {
         Slot->Desc.Responses = Responses;
+        RecordChange(GetQueriedBounds(*Slot), Slot->Desc);
     }
     return Slot != nullptr;
 }
@@ -201,18 +226,63 @@ const FCollisionScene::FBodySlot* FCollisionScene::FindSlot(FCollisionBodyHandle
     return Slot.bInUse && Slot.Serial == Body.Serial ? &Slot : nullptr;
 }
 
+FBox FCollisionScene::GetQueriedBounds(const FBodySlot& Slot) const
+{
+    return Slot.Leaf != INDEX_NONE ? Slot.Placed.GetBounds() : FBox(ForceInit);
+}
+
+void FCollisionScene::RecordChange(const FBox& Touched, const FCollisionBodyDesc& Desc)
+{
+    if (!Touched.IsValid)
+    {
+        return;
+    }
+    ++Revision;
+    Changes[static_cast<int32>(Revision % RememberedChanges)] = {Touched, Desc.Owner, Desc.Component};
+}
+
+bool FCollisionScene::HasChangedWithin(const FBox& Region, uint64 SinceRevision,
+                                       const FCollisionQueryParams& Params) const
+{
+    if (SinceRevision > Revision || Revision - SinceRevision > RememberedChanges)
+    {
+        return true;
+    }
+    for (uint64 Change = SinceRevision + 1; Change <= Revision; ++Change)
+    {
+        const FChange& Entry = Changes[static_cast<int32>(Change % RememberedChanges)];
+        if (Entry.Bounds.Intersect(Region) && !Params.IsIgnored(Entry.Owner, Entry.Component))
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FCollisionScene::TakeOutOfTree(FBodySlot& Slot)
+{
+    if (Slot.Leaf != INDEX_NONE)
+    {
+        Tree.Remove(Slot.Leaf);
+        Slot.Leaf = INDEX_NONE;
+    }
+}
+
 void FCollisionScene::PlaceBody(int32 Index)
 {
     FBodySlot& Slot = Slots[Index];
+    // No query meets a body without query collision: it is placed when its collision includes queries again, and
+    // its moves until then cost nothing.
+    if (!CollisionEnabledHasQuery(Slot.Desc.CollisionEnabled))
+    {
+        TakeOutOfTree(Slot);
+        return;
+    }
     Slot.Placed = FPlacedCollisionShape(Slot.Desc.Shape, Slot.Desc.Location, Slot.Desc.Rotation);
     const FBox Bounds = Slot.Placed.GetBounds();
     if (Bounds.Min.ContainsNaN() || Bounds.Max.ContainsNaN())
     {
-        if (Slot.Leaf != INDEX_NONE)
-        {
-            Tree.Remove(Slot.Leaf);
-            Slot.Leaf = INDEX_NONE;
-        }
+        TakeOutOfTree(Slot);
         return;
     }
     if (Slot.Leaf == INDEX_NONE)

@@ -61,6 +61,8 @@ struct FCollisionSceneOverlap
 class FCollisionScene
 {
 public:
+    FCollisionScene();
+
     // A body whose location is not finite (or so far out that its bounds are not) is kept, and met by no query
     // until it is given a finite one.
     FCollisionBodyHandle AddBody(const FCollisionBodyDesc& Desc);
@@ -75,6 +77,20 @@ public:
     // Null for a handle that names no body.
     const FCollisionBodyDesc* GetBody(FCollisionBodyHandle Body) const;
     int32 GetNumBodies() const { return NumBodies; }
+
+    // ---- What changed: lets a caller reuse the answer of a query it ran, when nothing it could meet has changed.
+    // Every change that a query could see (to a body queries meet, or that starts or stops meeting them) raises
+    // the revision, and the last RememberedChanges of them are kept with the bounds they touched (the body's old
+    // and new bounds) and the body's owner and component.
+
+    static constexpr int32 RememberedChanges = 256;
+    // Tells this scene from every other one made in the process, so that a revision read from one scene is never
+    // taken for another's.
+    uint64 GetSerial() const { return Serial; }
+    uint64 GetRevision() const { return Revision; }
+    // Whether a change since revision SinceRevision touched Region, leaving out the bodies Params ignores; also
+    // true when those changes are no longer all remembered.
+    bool HasChangedWithin(const FBox& Region, uint64 SinceRevision, const FCollisionQueryParams& Params) const;
 
     bool LineTraceSingle(FCollisionSceneHit& OutHit, const FVector& Start, const FVector& End,
                          const FCollisionQueryFilter& Filter,
@@ -132,8 +148,10 @@ private:
     FBodySlot* FindSlot(FCollisionBodyHandle Body);
     const FBodySlot* FindSlot(FCollisionBodyHandle Body) const;
     FCollisionBodyHandle HandleOf(int32 Index) const { return {Index, Slots[Index].Serial}; }
-    // Places the body's shape and puts it in the tree, moves it there or takes it out.
+    // Places the body's shape and puts it in the tree, moves it there or takes it out (a body without query
+    // collision, or whose bounds are not finite, is kept out of the tree).
     void PlaceBody(int32 Index);
+    void TakeOutOfTree(FBodySlot& Slot);
     ECollisionResponse ResponseOf(const FBodySlot& Slot, const FCollisionQueryFilter& Filter,
                                   const FCollisionQueryParams& Params) const;
 
@@ -148,8 +166,24 @@ private:
                         const FCollisionQueryFilter& Filter, const FCollisionQueryParams& Params,
                         FOverlapVisitor&& Visit) const;
 
+    struct FChange
+    {
+        FBox Bounds;
+        const AActor* Owner = nullptr;
+        const UPrimitiveComponent* Component = nullptr;
+    };
+
+    // The bounds that queries meet the body in: none while it is out of the tree.
+    FBox GetQueriedBounds(const FBodySlot& Slot) const;
+    // Raises the revision and remembers the change, when it touched any bounds that queries meet.
+    void RecordChange(const FBox& Touched, const FCollisionBodyDesc& Desc);
+
     TArray<FBodySlot> Slots;
     TArray<int32> FreeSlots;
     int32 NumBodies = 0;
     FCollisionBoundsTree Tree;
+    uint64 Serial = 0;
+    uint64 Revision = 0;
+    // Change r is at r % RememberedChanges.
+    TArray<FChange> Changes;
 };

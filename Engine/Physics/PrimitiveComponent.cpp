@@ -189,6 +189,10 @@ void UPrimitiveComponent::UpdateBodyFilter()
 {
     if (FCollisionScene* Scene = GetBodyScene())
     {
+        if (CollisionEnabledHasQuery(GetCollisionEnabled()))
+        {
+            PlaceBodyAtComponent(*Scene);
+        }
         Scene->SetBodyCollisionEnabled(Body, GetCollisionEnabled());
         Scene->SetBodyObjectType(Body, ObjectType);
         Scene->SetBodyResponses(Body, Responses);
@@ -199,24 +203,35 @@ void UPrimitiveComponent::OnActorEnableCollisionChanged()
 {
     if (FCollisionScene* Scene = GetBodyScene())
     {
+        if (CollisionEnabledHasQuery(GetCollisionEnabled()))
+        {
+            PlaceBodyAtComponent(*Scene);
+        }
         Scene->SetBodyCollisionEnabled(Body, GetCollisionEnabled());
     }
 }
 
 void UPrimitiveComponent::OnUpdateTransform()
 {
-    FCollisionScene* Scene = GetBodyScene();
-    if (Scene == nullptr)
+    if (!Body.IsSet() || !CollisionEnabledHasQuery(GetCollisionEnabled()))
     {
         return;
     }
+    if (FCollisionScene* Scene = GetBodyScene())
+    {
+        PlaceBodyAtComponent(*Scene);
+    }
+}
+
+void UPrimitiveComponent::PlaceBodyAtComponent(FCollisionScene& Scene)
+{
     // A scale change comes this way too.
     const FCollisionShape Shape = GetCollisionShape();
-    if (!(Scene->GetBody(Body)->Shape == Shape))
+    if (!(Scene.GetBody(Body)->Shape == Shape))
     {
-        Scene->SetBodyShape(Body, Shape);
+        Scene.SetBodyShape(Body, Shape);
     }
-    Scene->SetBodyTransform(Body, GetComponentLocation(), GetComponentQuat());
+    Scene.SetBodyTransform(Body, GetComponentLocation(), GetComponentQuat());
 }
 
 // ---- Moves

@@ -75,6 +75,9 @@ private:
     // A setting changed on its own: the profile no longer describes the component.
     void OnCustomSetting();
     void UpdateBodyFilter();
+    // Brings the body to the component's place and shape. A body that no query meets is not moved at every move
+    // of its component: it is brought up to date when its collision includes queries again.
+    void PlaceBodyAtComponent(FCollisionScene& Scene);
     // The first block a sweep of the own shape from Start to End meets, under the start-penetration rule above.
     bool SweepMove(const FVector& Start, const FVector& End, const FQuat& Rotation, FHitResult& OutBlock) const;
 

@@ -6,6 +6,8 @@
 #include "World/Actor.h"
 #include "World/World.h"
 
+#include <typeinfo>
+
 namespace
 {
 // The root primitive whose shape decides a spawn spot, or null when the template has no collision to place.
@@ -135,8 +137,12 @@ UPrimitiveComponent* FWorldCollisionScene::ComponentOf(FCollisionBodyHandle Body
 
 FCollisionScene* FindCollisionBodies(const UWorld& World)
 {
-    FWorldCollisionScene* Scene = dynamic_cast<FWorldCollisionScene*>(World.GetCollisionScene());
-    return Scene != nullptr ? &Scene->GetBodies() : nullptr;
+    IWorldCollisionScene* Scene = World.GetCollisionScene();
+    // The class is final, so its exact type is the whole test: cheaper than a cast's search of the hierarchy, and
+    // every move of a component with a body asks.
+    return Scene != nullptr && typeid(*Scene) == typeid(FWorldCollisionScene)
+               ? &static_cast<FWorldCollisionScene*>(Scene)->GetBodies()
+               : nullptr;
 }
 
 FCollisionScene& FindOrAddCollisionBodies(UWorld& World)

@@ -8,8 +8,34 @@ FTransform UInstancedStaticMeshComponent::ToComponentSpace(const FTransform& Tra
     return bWorldSpace ? Transform.GetRelativeTransform(GetComponentTransform()) : Transform;
 }
 
+void UInstancedStaticMeshComponent::ResolvePendingInstances() const
+{
+    if (bInstancesPending)
+    {
+        // Cleared first: the writer's own batch comes back here.
+        bInstancesPending = false;
+        PendingInstanceWriter.ExecuteIfBound();
+    }
+    ResolveWorldSpaceBatch();
+}
+
+void UInstancedStaticMeshComponent::ResolveWorldSpaceBatch() const
+{
+    if (PendingBatch.Count == 0)
+    {
+        return;
+    }
+    const FRelativeTransformer ToComponent(PendingBatch.Frame);
+    for (int32 Index = PendingBatch.Start; Index < PendingBatch.Start + PendingBatch.Count; ++Index)
+    {
+        InstanceTransforms[Index] = ToComponent.ToRelative(InstanceTransforms[Index]);
+    }
+    PendingBatch = FWorldSpaceBatch();
+}
+
 int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTransform, bool bWorldSpace)
 {
+    ResolvePendingInstances();
     const int32 Index = InstanceTransforms.Add(ToComponentSpace(InstanceTransform, bWorldSpace));
     PerInstanceSMCustomData.AddZeroed(NumCustomDataFloats);
     MarkRenderStateDirty();
@@ -24,6 +50,7 @@ bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex,
     {
         return false;
     }
+    ResolvePendingInstances();
     InstanceTransforms[InstanceIndex] = ToComponentSpace(NewInstanceTransform, bWorldSpace);
     if (bMarkRenderStateDirty)
     {
@@ -42,9 +69,22 @@ bool UInstancedStaticMeshComponent::BatchUpdateInstancesTransforms(int32 StartIn
     {
         return false;
     }
+    // A batch over the same instances as the pending one replaces it unread; any other is resolved first.
+    if (bInstancesPending)
+    {
+        ResolvePendingInstances();
+    }
+    if (!bWorldSpace || PendingBatch.Start != StartInstanceIndex || PendingBatch.Count != Count)
+    {
+        ResolveWorldSpaceBatch();
+    }
     for (int32 Offset = 0; Offset < Count; ++Offset)
     {
-        InstanceTransforms[StartInstanceIndex + Offset] = ToComponentSpace(NewInstancesTransforms[Offset], bWorldSpace);
+        InstanceTransforms[StartInstanceIndex + Offset] = NewInstancesTransforms[Offset];
+    }
+    if (bWorldSpace && Count > 0)
+    {
+        PendingBatch = {StartInstanceIndex, Count, GetComponentTransform()};
     }
     if (bMarkRenderStateDirty)
     {
@@ -60,6 +100,7 @@ bool UInstancedStaticMeshComponent::GetInstanceTransform(int32 InstanceIndex, FT
     {
         return false;
     }
+    ResolvePendingInstances();
     const FTransform& Local = InstanceTransforms[InstanceIndex];
     OutInstanceTransform = bWorldSpace ? Local * GetComponentTransform() : Local;
     return true;
@@ -104,6 +145,8 @@ void UInstancedStaticMeshComponent::SetNumCustomDataFloats(int32 InNumCustomData
 
 void UInstancedStaticMeshComponent::ClearInstances()
 {
+    bInstancesPending = false;
+    PendingBatch = FWorldSpaceBatch();
     InstanceTransforms.Reset();
     PerInstanceSMCustomData.Reset();
     MarkRenderStateDirty();

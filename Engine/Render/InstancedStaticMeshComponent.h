@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Core/Array.h"
+#include "Core/Delegate.h"
 #include "Core/Transform.h"
 #include "Render/StaticMeshComponent.h"
 
@@ -10,7 +11,12 @@
 // Instance data reaches the renderer when it is marked dirty: every change that asks for it (bMarkRenderStateDirty)
 // raises the render-state revision, which a renderer compares with the revision it last uploaded; changes without
 // it, such as floats written straight into PerInstanceSMCustomData, travel with the next marked change. Instances
-// never collide; the component's own body is that of a static mesh component.
+// never collide; the component's own body is that of a static mesh component. A batch written in world space
+// (an effect rewriting every instance each frame) is put into component space, with the component transform it
+// was written under, only when instances are next read or changed another way: once per drawn frame, and not at
+// all while nothing draws. An owner whose instance transforms only a reader needs (an effect's particles, facing
+// the camera) may go further: it marks them pending, and its writer runs once before they are next read or
+// changed.
 class UInstancedStaticMeshComponent : public UStaticMeshComponent
 {
     GENERATED_BODY(UInstancedStaticMeshComponent, UStaticMeshComponent)
@@ -39,6 +45,11 @@ public:
     void ClearInstances();
     int32 GetInstanceCount() const { return InstanceTransforms.Num(); }
 
+    // Writes the pending instance transforms (with BatchUpdateInstancesTransforms); bound by the owner.
+    TDelegate<void()> PendingInstanceWriter;
+    // The instance transforms are out of date until PendingInstanceWriter has run.
+    void MarkInstancesPending() { bInstancesPending = true; }
+
     void MarkRenderStateDirty() { ++RenderStateRevision; }
     uint64 GetRenderStateRevision() const { return RenderStateRevision; }
 
@@ -47,9 +58,25 @@ protected:
     FBox GetLocalDrawBounds() const override { return FBox(ForceInit); }
 
 private:
+    // The instances of the last world-space batch, still in world space as written, and the component transform
+    // they were written under; Count is 0 when there are none.
+    struct FWorldSpaceBatch
+    {
+        int32 Start = 0;
+        int32 Count = 0;
+        FTransform Frame;
+    };
+
     FTransform ToComponentSpace(const FTransform& Transform, bool bWorldSpace) const;
     bool IsValidInstance(int32 InstanceIndex) const { return InstanceIndex >= 0 && InstanceIndex < GetInstanceCount(); }
+    // Runs the pending writer and puts the pending world-space batch into component space; every reader and writer
+    // of instance transforms calls it first. Instance transforms are a cache of what the owner wrote, so readers
+    // that are const bring it up to date too.
+    void ResolvePendingInstances() const;
+    void ResolveWorldSpaceBatch() const;
 
-    TArray<FTransform> InstanceTransforms;
+    mutable TArray<FTransform> InstanceTransforms;
+    mutable FWorldSpaceBatch PendingBatch;
+    mutable bool bInstancesPending = false;
     uint64 RenderStateRevision = 0;
 };

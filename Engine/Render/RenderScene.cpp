@@ -35,7 +35,7 @@ FRenderScene::FHandle FRenderScene::Add(UMeshComponent* Component)
     FSlot& Entry = Slots[Slot];
     Entry.bUsed = true;
     Entry.Primitive.Component = Component;
-    Entry.Primitive.WorldBounds = Component->GetWorldDrawBounds();
+    Entry.bBoundsStale = true;
     ++NumUsed;
     return FHandle{Slot, Entry.Serial};
 }
@@ -53,11 +53,18 @@ void FRenderScene::Update(FHandle Handle)
 {
     if (FSlot* Entry = Resolve(Handle))
     {
-        if (const UMeshComponent* Component = Entry->Primitive.Component.Get())
-        {
-            Entry->Primitive.WorldBounds = Component->GetWorldDrawBounds();
-        }
+        Entry->bBoundsStale = true;
     }
+}
+
+void FRenderScene::RefreshBounds(const FSlot& Entry)
+{
+    // A component that is gone needs no bounds: the walks' visitors skip it.
+    if (const UMeshComponent* Component = Entry.Primitive.Component.Get())
+    {
+        Entry.Primitive.WorldBounds = Component->GetWorldDrawBounds();
+    }
+    Entry.bBoundsStale = false;
 }
 
 void FRenderScene::Remove(FHandle Handle)
@@ -65,6 +72,7 @@ void FRenderScene::Remove(FHandle Handle)
     if (FSlot* Entry = Resolve(Handle))
     {
         Entry->bUsed = false;
+        Entry->bBoundsStale = false;
         Entry->Primitive = FPrimitive();
         ++Entry->Serial;
         FreeSlots.Add(Handle.Slot);

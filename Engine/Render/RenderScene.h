@@ -9,9 +9,10 @@
 class UMeshComponent;
 class UWorld;
 
-// Mesh components join their world's scene when they register, update their bounds whenever their transform
-// changes, and leave when they unregister (or are destroyed), as bodies do with the collision scene. A frame's
-// drawing walks only the scene. Slots are reused; a slot's serial rises each time it is freed, so a stale handle
+// Mesh components join their world's scene when they register, mark their bounds stale whenever their transform
+// or shape changes, and leave when they unregister (or are destroyed), as bodies do with the collision scene. Stale
+// bounds are worked out again when the scene is next walked, so a component that moves many times a frame pays
+// for its bounds once per drawn frame, and not at all while nothing draws. A frame's drawing walks only the scene. Slots are reused; a slot's serial rises each time it is freed, so a stale handle
 // never reaches another component.
 class FRenderScene final : public IWorldRenderScene
 {
@@ -35,10 +36,11 @@ public:
     static FRenderScene& FindOrAdd(UWorld& World);
 
     FHandle Add(UMeshComponent* Component);
+    // The component's transform or shape changed: its bounds are worked out again before the next walk meets it.
     void Update(FHandle Handle);
     void Remove(FHandle Handle);
 
-    // Every live primitive in slot order; ForEach skips freed slots.
+    // Every live primitive in slot order, its bounds up to date; ForEach skips freed slots.
     template <typename FVisit>
     void ForEach(FVisit Visit) const
     {
@@ -46,6 +48,10 @@ public:
         {
             if (Entry.bUsed)
             {
+                if (Entry.bBoundsStale)
+                {
+                    RefreshBounds(Entry);
+                }
                 Visit(Entry.Primitive);
             }
         }
@@ -53,13 +59,16 @@ public:
     int32 Num() const { return NumUsed; }
 
 private:
+    // The bounds are a cache of the component's state, refreshed by the walks over a const scene.
     struct FSlot
     {
-        FPrimitive Primitive;
+        mutable FPrimitive Primitive;
         uint32 Serial = 0;
         bool bUsed = false;
+        mutable bool bBoundsStale = false;
     };
     FSlot* Resolve(FHandle Handle);
+    static void RefreshBounds(const FSlot& Entry);
 
     TArray<FSlot> Slots;
     TArray<int32> FreeSlots;

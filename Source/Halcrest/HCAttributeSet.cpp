@@ -1,6 +1,18 @@
 // The attribute set's defaults, replication and the damage step that runs the core damage rule.
 #include "HCAttributeSet.h"
 
+#include <bit>
+
+namespace
+{
+// Whether both the base and the current value are Value to the bit, so that writing it would change nothing.
+bool HoldsExactly(const FGameplayAttributeData& Data, float Value)
+{
+    const uint32 Bits = std::bit_cast<uint32>(Value);
+    return std::bit_cast<uint32>(Data.GetBaseValue()) == Bits && std::bit_cast<uint32>(Data.GetCurrentValue()) == Bits;
+}
+}
+
 UHCAttributeSet::UHCAttributeSet()
 {
     InitHealth(100.0f);
@@ -55,8 +67,16 @@ HalcrestCore::VitalsState UHCAttributeSet::GetVitalsSnapshot() const
 
 void UHCAttributeSet::SetVitalsSnapshot(const HalcrestCore::VitalsState& State)
 {
-    SetHealth(State.health);
-    SetShield(State.shield);
+    // A write finds the ability system through the actor; most frames' regeneration and heals leave the values as
+    // they were, and those are not written again.
+    if (!HoldsExactly(Health, State.health))
+    {
+        SetHealth(State.health);
+    }
+    if (!HoldsExactly(Shield, State.shield))
+    {
+        SetShield(State.shield);
+    }
     SinceDamageSeconds = State.since_damage_s;
 }
 

@@ -42,6 +42,31 @@ constexpr double SmallComponent = 0.0001;
 
 const FVector UpAxis(0.0, 0.0, 1.0);
 
+// The bots' query tags, named once: feelers and strafe probes run every frame.
+const FName& FeelerTag()
+{
+    static const FName Tag("HCBotFeeler");
+    return Tag;
+}
+
+const FName& StrafeTag()
+{
+    static const FName Tag("HCBotStrafe");
+    return Tag;
+}
+
+const FName& CoverTag()
+{
+    static const FName Tag("HCBotCover");
+    return Tag;
+}
+
+const FName& UnstickTag()
+{
+    static const FName Tag("HCBotUnstick");
+    return Tag;
+}
+
 bool IsTinyPlanar(const FVector& V)
 {
     return FMath::Abs(V.X) <= SmallComponent && FMath::Abs(V.Y) <= SmallComponent;
@@ -367,7 +392,7 @@ FVector AHCBotController::BotFeelerSteer(const FVector& Direction) const
         return Direction;
     }
     const FVector Start = Character->GetActorLocation();
-    const FCollisionQueryParams Params(FName("HCBotFeeler"), false, Character);
+    const FCollisionQueryParams Params(FeelerTag(), false, Character);
     const FCollisionObjectQueryParams StaticObjects(FCollisionObjectQueryParams::AllStaticObjects);
     const FCollisionShape Sphere = FCollisionShape::MakeSphere(FeelerRadiusCm);
     for (const double Angle : FeelerAnglesDeg)
@@ -396,7 +421,7 @@ void AHCBotController::BotStrafe(const FVector& Direction, const FVector& Anchor
     float Sign = bTurnedBack ? (StrafeDrift > 0.0f ? -1.0f : 1.0f) : StrafeSide;
 
     const FVector Location = Character->GetActorLocation();
-    const FCollisionQueryParams Params(FName("HCBotStrafe"), true, Character);
+    const FCollisionQueryParams Params(StrafeTag(), true, Character);
     const FCollisionObjectQueryParams StaticObjects(FCollisionObjectQueryParams::AllStaticObjects);
     if (World->SweepTestByObjectType(Location, Location + Side * Sign * FeelerLengthCm, FQuat::Identity,
                                      StaticObjects, FCollisionShape::MakeSphere(FeelerRadiusCm), Params))
@@ -423,7 +448,7 @@ bool AHCBotController::FindCoverPoint(const FVector& ThreatLocation, FVector& Ou
         return false;
     }
     const FVector Location = Character->GetActorLocation();
-    const FCollisionQueryParams Params(FName("HCBotCover"), true, Character);
+    const FCollisionQueryParams Params(CoverTag(), true, Character);
     for (const double Radius : CoverRingsCm)
     {
         bool bFound = false;
@@ -533,7 +558,7 @@ void AHCBotController::UnstickBot()
     }
     Toward = Toward.GetSafeNormal2D();
 
-    const FCollisionQueryParams Params(FName("HCBotUnstick"), true, Character);
+    const FCollisionQueryParams Params(UnstickTag(), true, Character);
     bool bPlaced = false;
     for (int32 Ring = 1; Ring <= 12 && !bPlaced; ++Ring)
     {

@@ -203,7 +203,9 @@ bool AHCBotController::HasLineOfSight(const AActor* Target) const
     {
         return false;
     }
-    FCollisionQueryParams Params(FName("HCBotLos"), true, Self);
+    // Named once: every bot looks every frame.
+    static const FName LineOfSightTag("HCBotLos");
+    FCollisionQueryParams Params(LineOfSightTag, true, Self);
     Params.AddIgnoredActor(Target);
     const APawn* TargetPawn = Cast<APawn>(Target);
     const FVector To = TargetPawn != nullptr ? TargetPawn->GetPawnViewLocation() : Target->GetActorLocation();

@@ -136,6 +136,7 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
     {
         Mesh->AddInstance(Hidden, true);
     }
+    Mesh->PendingInstanceWriter.BindUObject(this, &AHCFxActor::WriteInstances);
     AddLiveCodeFxParticles(Particles.Num());
     LiveShare = Particles.Num();
 }
@@ -166,44 +167,31 @@ void AHCFxActor::CacheRingPoses()
     }
 }
 
-bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& ViewPoint, float* Colour,
-                              FTransform& OutTransform)
+bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& Origin, float* Colour)
 {
     CodeFxParticle& Particle = Particles[Index];
     const CodeFxLayer& Layer = Layers[Particle.layer];
     Particle.age += Dt;
     if (!(Particle.age >= 0.0f && Particle.age < Layer.life))
     {
-        OutTransform = FTransform(FQuat::Identity, Particle.position, FVector::ZeroVector);
         Colour[3] = 0.0f;
         return Particle.age < 0.0f;
     }
 
     const float T = Particle.age / Layer.life;
-    const double Size = Layer.size_start + (Layer.size_end - Layer.size_start) * T;
-    const double Length = Layer.shape == CodeFxShapeQuad ? Size : Size * Layer.aspect;
     const float Alpha = Layer.fade_hold ? (T < HoldUntilFraction ? 1.0f : (1.0f - T) * HoldFadeRate)
                                         : (1.0f - T) * (1.0f - T);
-    FQuat Rotation;
     if (Layer.shape == CodeFxShapeRing)
     {
         const double Radius = Layer.radius_start + (Layer.radius_end - Layer.radius_start) * std::sqrt(T);
-        Particle.position = GetActorLocation() + RingOffsets[Index] * Radius;
-        Rotation = RingRotations[Index];
+        Particle.position = Origin + RingOffsets[Index] * Radius;
     }
     else
     {
         Particle.velocity.Z -= Layer.gravity * Dt;
         Particle.velocity *= std::max(0.0f, 1.0f - Dt * Layer.drag);
         Particle.position += Particle.velocity * Dt;
-        const FVector ToView = ViewPoint - Particle.position;
-        const FVector Facing = ToView.SizeSquared() < 1e-8 ? FVector::ZeroVector : ToView.GetSafeNormal(0.0);
-        const bool bMoving = Particle.velocity.GetAbsMax() > 1e-4;
-        Rotation = Layer.shape == CodeFxShapeStreak && bMoving
-                       ? FRotationMatrix::MakeFromZX(Facing, Particle.velocity).ToQuat()
-                       : FRotationMatrix::MakeFromZ(Facing).ToQuat();
     }
-    OutTransform = FTransform(Rotation, Particle.position, FVector(Length * 0.01, Size * 0.01, 1.0));
     Colour[0] = Layer.color[0] * Layer.intensity;
     Colour[1] = Layer.color[1] * Layer.intensity;
     Colour[2] = Layer.color[2] * Layer.intensity;
@@ -211,21 +199,63 @@ bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& ViewPoint, f
     return true;
 }
 
+FTransform AHCFxActor::GetParticleTransform(int32 Index, const FVector& ViewPoint) const
+{
+    const CodeFxParticle& Particle = Particles[Index];
+    const CodeFxLayer& Layer = Layers[Particle.layer];
+    if (!(Particle.age >= 0.0f && Particle.age < Layer.life))
+    {
+        return FTransform(FQuat::Identity, Particle.position, FVector::ZeroVector);
+    }
+    const float T = Particle.age / Layer.life;
+    const double Size = Layer.size_start + (Layer.size_end - Layer.size_start) * T;
+    const double Length = Layer.shape == CodeFxShapeQuad ? Size : Size * Layer.aspect;
+    FQuat Rotation;
+    if (Layer.shape == CodeFxShapeRing)
+    {
+        Rotation = RingRotations[Index];
+    }
+    else
+    {
+        const FVector ToView = ViewPoint - Particle.position;
+        const FVector Facing = ToView.SizeSquared() < 1e-8 ? FVector::ZeroVector : ToView.GetSafeNormal(0.0);
+        const bool bMoving = Particle.velocity.GetAbsMax() > 1e-4;
+        Rotation = Layer.shape == CodeFxShapeStreak && bMoving
+                       ? FRotationMatrix::MakeFromZX(Facing, Particle.velocity).ToQuat()
+                       : FRotationMatrix::MakeFromZ(Facing).ToQuat();
+    }
+    return FTransform(Rotation, Particle.position, FVector(Length * 0.01, Size * 0.01, 1.0));
+}
+
+void AHCFxActor::WriteInstances()
+{
+    // Relative to where the mesh stood at the step, as if they had been written then.
+    const FRelativeTransformer ToMesh(FrameMeshTransform);
+    FrameTransforms.SetNum(Particles.Num());
+    for (int32 Index = 0; Index < Particles.Num(); ++Index)
+    {
+        FrameTransforms[Index] = ToMesh.ToRelative(GetParticleTransform(Index, FrameViewPoint));
+    }
+    Mesh->BatchUpdateInstancesTransforms(0, FrameTransforms, false, false, true);
+}
+
 void AHCFxActor::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
-    const FVector ViewPoint = GetViewPoint();
+    FrameViewPoint = GetViewPoint();
+    const FVector Origin = GetActorLocation();
     UInstancedStaticMeshComponent* Instances = Mesh.Get();
+    FrameMeshTransform = Instances->GetComponentTransform();
     float* Colours = Instances->PerInstanceSMCustomData.GetData();
-    FrameTransforms.SetNum(Particles.Num());
     bool bAnyLive = false;
     for (int32 Index = 0; Index < Particles.Num(); ++Index)
     {
-        bAnyLive |= StepParticle(Index, DeltaSeconds, ViewPoint, Colours + Index * CustomFloatsPerParticle,
-                                 FrameTransforms[Index]);
+        bAnyLive |= StepParticle(Index, DeltaSeconds, Origin, Colours + Index * CustomFloatsPerParticle);
     }
-    // One batch per frame; the colours written above travel with it.
-    Instances->BatchUpdateInstancesTransforms(0, FrameTransforms, true, true, true);
+    // The colours written above travel with the frame's instance transforms, which the mesh has written when they
+    // are read.
+    Instances->MarkInstancesPending();
+    Instances->MarkRenderStateDirty();
     if (!bAnyLive)
     {
         Destroy();

@@ -35,9 +35,14 @@ private:
     FVector GetViewPoint() const;
     // A ring particle's offset direction and rotation never change: worked out once, after the particles exist.
     void CacheRingPoses();
-    // Advances one particle by Dt and writes its instance transform and its four colour floats; true while it is
-    // live.
-    bool StepParticle(int32 Index, float Dt, const FVector& ViewPoint, float* Colour, FTransform& OutTransform);
+    // Advances one particle by Dt and writes its four colour floats; true while it is live or waiting to be born.
+    // Origin is the actor's location, which rings centre on.
+    bool StepParticle(int32 Index, float Dt, const FVector& Origin, float* Colour);
+    // The particle's instance transform as it now stands, its quad facing ViewPoint.
+    FTransform GetParticleTransform(int32 Index, const FVector& ViewPoint) const;
+    // The mesh's pending writer: the instance transforms of the last step, which only drawing needs, so they are
+    // worked out when the mesh's instances are next read.
+    void WriteInstances();
 
     UPROPERTY(Instanced)
     TObjectPtr<UInstancedStaticMeshComponent> Mesh;
@@ -47,8 +52,11 @@ private:
     // Per particle, filled for ring particles only.
     TArray<FVector> RingOffsets;
     TArray<FQuat> RingRotations;
-    // The instance transforms of the frame being stepped, kept to spare an allocation per frame.
+    // The instance transforms of the last step, kept to spare an allocation per frame.
     TArray<FTransform> FrameTransforms;
+    // Where the last step's quads face, and the mesh's transform then, which its instances are relative to.
+    FVector FrameViewPoint = FVector::ZeroVector;
+    FTransform FrameMeshTransform;
     // How many particles this actor added to the program-wide count.
     int32 LiveShare = 0;
 };

@@ -221,6 +221,123 @@ TEST(CollisionScene, BodiesWithoutQueryCollisionAreNotMet)
     }
 }
 
+TEST(CollisionScene, ABodySwitchedBackOnIsMetWhereItWasMovedAndAsItWasReshapedWhileOff)
+{
+    FShootingRange Range;
+    FCollisionScene& Scene = Range.Scene;
+    ASSERT_TRUE(Scene.SetBodyCollisionEnabled(Range.Dummy, ECollisionEnabled::NoCollision));
+    ASSERT_TRUE(Scene.SetBodyTransform(Range.Dummy, {400, 0, 90}, FQuat::Identity));
+    ASSERT_TRUE(Scene.SetBodyShape(Range.Dummy, FCollisionShape::MakeCapsule(20, 90)));
+    FCollisionSceneHit Hit;
+    ASSERT_TRUE(Scene.LineTraceSingle(Hit, Eye, Aim, Visibility));
+    EXPECT_EQ(Hit.Body, Range.Wall);
+
+    ASSERT_TRUE(Scene.SetBodyCollisionEnabled(Range.Dummy, ECollisionEnabled::QueryOnly));
+    ASSERT_TRUE(Scene.LineTraceSingle(Hit, Eye, Aim, Visibility));
+    EXPECT_EQ(Hit.Body, Range.Dummy);
+    // 4 above the top cap's centre (z 160) of a radius-20 capsule at x 400.
+    EXPECT_NEAR(Hit.Hit.ImpactPoint.X, 400 - FMath::Sqrt(384.0), 1e-9);
+    EXPECT_TRUE(Scene.OverlapAnyTest({400, 0, 90}, FQuat::Identity, FCollisionShape::MakeSphere(5), Visibility));
+}
+
+TEST(CollisionScene, TellsWhetherAnythingAQueryCouldMeetChangedWithinARegion)
+{
+    // The region round the dummy (x 760 to 840); two more dummies far from it, one of them owned by actor 2, whom
+    // the query ignores.
+    const FBox Region(FVector(700, -100, 0), FVector(900, 100, 200));
+    FCollisionQueryParams IgnoringActor2;
+    IgnoringActor2.AddIgnoredActor(FakeActor(2));
+    enum class EChange
+    {
+        None,
+        MoveInside,
+        MoveFarAway,
+        MoveIntoRegion,
+        MoveOutOfRegion,
+        Reshape,
+        ChangeResponses,
+        SwitchOff,
+        MoveWhileOff,
+        AddInside,
+        RemoveInside,
+        MoveIgnoredIntoRegion,
+        TooManyElsewhere,
+    };
+    struct
+    {
+        EChange Change;
+        bool bChanged;
+    } const Cases[] = {
+        {EChange::None, false},          {EChange::MoveInside, true},       {EChange::MoveFarAway, false},
+        {EChange::MoveIntoRegion, true}, {EChange::MoveOutOfRegion, true},  {EChange::Reshape, true},
+        {EChange::ChangeResponses, true}, {EChange::SwitchOff, true},       {EChange::MoveWhileOff, false},
+        {EChange::AddInside, true},      {EChange::RemoveInside, true},     {EChange::MoveIgnoredIntoRegion, false},
+        {EChange::TooManyElsewhere, true},
+    };
+    for (const auto& Case : Cases)
+    {
+        FShootingRange Range;
+        FCollisionScene& Scene = Range.Scene;
+        const FCollisionBodyHandle Far =
+            Scene.AddBody(WithProfile("BlockAll", FCollisionShape::MakeCapsule(40, 90), {5000, 0, 90}, FakeActor(3)));
+        const FCollisionBodyHandle Ignored =
+            Scene.AddBody(WithProfile("BlockAll", FCollisionShape::MakeCapsule(40, 90), {6000, 0, 90}, FakeActor(2)));
+        if (Case.Change == EChange::MoveWhileOff)
+        {
+            Scene.SetBodyCollisionEnabled(Range.Dummy, ECollisionEnabled::NoCollision);
+        }
+        const uint64 Since = Scene.GetRevision();
+        switch (Case.Change)
+        {
+        case EChange::None:
+            break;
+        case EChange::MoveInside:
+            Scene.SetBodyTransform(Range.Dummy, {801, 0, 90}, FQuat::Identity);
+            break;
+        case EChange::MoveFarAway:
+            Scene.SetBodyTransform(Far, {5100, 0, 90}, FQuat::Identity);
+            break;
+        case EChange::MoveIntoRegion:
+            Scene.SetBodyTransform(Far, {800, 300, 90}, FQuat::Identity);
+            break;
+        case EChange::MoveOutOfRegion:
+            Scene.SetBodyTransform(Range.Dummy, {5000, 500, 90}, FQuat::Identity);
+            break;
+        case EChange::Reshape:
+            Scene.SetBodyShape(Range.Dummy, FCollisionShape::MakeCapsule(20, 90));
+            break;
+        case EChange::ChangeResponses:
+            Scene.SetBodyResponses(Range.Dummy, FCollisionResponseContainer(ECR_Ignore));
+            break;
+        case EChange::SwitchOff:
+            Scene.SetBodyCollisionEnabled(Range.Dummy, ECollisionEnabled::NoCollision);
+            break;
+        case EChange::MoveWhileOff:
+            Scene.SetBodyTransform(Range.Dummy, {810, 0, 90}, FQuat::Identity);
+            break;
+        case EChange::AddInside:
+            Scene.AddBody(BlockAllBox({750, 0, 50}, {10, 10, 10}));
+            break;
+        case EChange::RemoveInside:
+            Scene.RemoveBody(Range.Dummy);
+            break;
+        case EChange::MoveIgnoredIntoRegion:
+            Scene.SetBodyTransform(Ignored, {800, 0, 90}, FQuat::Identity);
+            break;
+        case EChange::TooManyElsewhere:
+            for (int32 Move = 0; Move <= FCollisionScene::RememberedChanges; ++Move)
+            {
+                Scene.SetBodyTransform(Far, {5000.0 + Move, 0, 90}, FQuat::Identity);
+            }
+            break;
+        }
+        EXPECT_EQ(Scene.HasChangedWithin(Region, Since, IgnoringActor2), Case.bChanged) << int(Case.Change);
+        EXPECT_FALSE(Scene.HasChangedWithin(Region, Scene.GetRevision(), IgnoringActor2)) << int(Case.Change);
+    }
+    FCollisionScene Other;
+    EXPECT_NE(Other.GetSerial(), FShootingRange().Scene.GetSerial()) << "each scene has a serial of its own";
+}
+
 TEST(CollisionScene, ChangesAreSeenByTheNextQuery)
 {
     FShootingRange Range;

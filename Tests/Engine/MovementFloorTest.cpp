@@ -127,3 +127,65 @@ TEST(MovementFloor, StandsOnTheEdgeOfABoxAndOnTopOfOne)
     EXPECT_NEAR(HeightAboveFloor(OnTop), 102.15, 0.25);
     EXPECT_NEAR(OnEdge->GetActorLocation().X, 78.0, 1e-6);
 }
+
+TEST(MovementFloor, AStandingCharacterNoticesWhatChangesUnderItBetweenSteps)
+{
+    // Standing still, each step finds the floor from the same spot as the last; whatever changes there since
+    // must still be seen.
+    enum class EChange
+    {
+        PlatformLowered,
+        PlatformRaised,
+        PlatformRemoved,
+        PlatformSwitchedOff,
+        FloorIgnored,
+    };
+    struct FCase
+    {
+        EChange Change;
+        bool bStands;
+        double PlatformTop;
+    };
+    const FCase Cases[] = {
+        {EChange::PlatformLowered, true, 80.0},  {EChange::PlatformRaised, true, 130.0},
+        {EChange::PlatformRemoved, false, 0.0},  {EChange::PlatformSwitchedOff, false, 0.0},
+        {EChange::FloorIgnored, false, 0.0},
+    };
+    for (const FCase& Case : Cases)
+    {
+        FMovementTestWorld Test;
+        AMovementTestBox* Platform = Test.AddBox(FVector(0, 0, 50), FVector(200, 200, 50));
+        // A bystander that moves every frame elsewhere, so the scene changes while the character stands still.
+        ACharacter* Bystander = Test.SpawnCharacter(FVector(1000, 0, 120));
+        ACharacter* Character = Test.SpawnCharacter(FVector(0, 0, 200));
+        Test.StepWithInput(Bystander, FVector(1, 0, 0), 30);
+        ASSERT_TRUE(Character->GetCharacterMovement()->IsMovingOnGround());
+        ASSERT_NEAR(HeightAboveFloor(Character), 102.15, 0.25);
+
+        switch (Case.Change)
+        {
+        case EChange::PlatformLowered:
+            Platform->SetActorLocation(FVector(0, 0, 30));
+            break;
+        case EChange::PlatformRaised:
+            Platform->SetActorLocation(FVector(0, 0, 80));
+            break;
+        case EChange::PlatformRemoved:
+            Platform->Destroy();
+            break;
+        case EChange::PlatformSwitchedOff:
+            Platform->SetActorEnableCollision(false);
+            break;
+        case EChange::FloorIgnored:
+            Character->GetCapsuleComponent()->SetCollisionResponseToChannel(ECC_WorldStatic, ECR_Ignore);
+            break;
+        }
+        Test.StepWithInput(Bystander, FVector(1, 0, 0), 1);
+        EXPECT_EQ(Character->GetCharacterMovement()->IsMovingOnGround(), Case.bStands) << int(Case.Change);
+        if (Case.bStands)
+        {
+            EXPECT_TRUE(IsAtRestHeight(HeightAboveFloor(Character) - Case.PlatformTop))
+                << int(Case.Change) << ": " << HeightAboveFloor(Character);
+        }
+    }
+}

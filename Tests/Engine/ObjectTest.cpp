@@ -157,6 +157,29 @@ TEST(Object, CastsFollowTheClassChainAndInterfaces)
     EXPECT_EQ(GetDefault<UTestThing>()->Value, 7);
 }
 
+TEST(Object, AClassIsAChildOfItselfAndEveryClassAboveItOnly)
+{
+    UClass* Object = UObject::StaticClass();
+    UClass* Thing = UTestThing::StaticClass();
+    UClass* Derived = UTestDerivedThing::StaticClass();
+    UClass* Greeter = UTestGreeter::StaticClass();
+    struct
+    {
+        const UClass* Class;
+        const UClass* Other;
+        bool bChild;
+    } const Cases[] = {
+        {Derived, Derived, true}, {Derived, Thing, true},   {Derived, Object, true}, {Thing, Derived, false},
+        {Object, Thing, false},   {Greeter, Thing, false},  {Derived, Greeter, false}, {Object, Object, true},
+        {Derived, nullptr, false},
+    };
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(Case.Class->IsChildOf(Case.Other), Case.bChild)
+            << *Case.Class->GetName() << " of " << (Case.Other != nullptr ? *Case.Other->GetName() : "null");
+    }
+}
+
 TEST(ObjectDeathTest, CastCheckedNamesBothClasses)
 {
     UObject* Greeter = NewObject<UTestGreeter>(GetTransientPackage(), FName("Greeter"));

@@ -192,6 +192,52 @@ TEST(PhysicsWorldQuery, ProfilesAndResponsesDecideWhatATraceMeets)
     EXPECT_EQ(Row.FirstBlock(ECC_Visibility), Row.Switched);
 }
 
+TEST(PhysicsWorldQuery, AComponentMovedAndReshapedWhileItsCollisionIsOffIsMetWhereItIsOnceBackOn)
+{
+    enum class ESwitch
+    {
+        ComponentCollision,
+        ActorCollision,
+        Profile,
+    };
+    for (const ESwitch Switch : {ESwitch::ComponentCollision, ESwitch::ActorCollision, ESwitch::Profile})
+    {
+        FPhysicsTestWorld Test;
+        AActor* Actor = Test.AddBox(FVector(500, 0, 100), FVector(20, 100, 100));
+        UBoxComponent* Box = Actor->FindComponentByClass<UBoxComponent>();
+        switch (Switch)
+        {
+        case ESwitch::ComponentCollision:
+            Box->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+            break;
+        case ESwitch::ActorCollision:
+            Actor->SetActorEnableCollision(false);
+            break;
+        case ESwitch::Profile:
+            Box->SetCollisionProfileName(FCollisionProfile::NoCollision_ProfileName());
+            break;
+        }
+        EXPECT_FALSE(Test.Trace(FVector(0, 0, 100), FVector(2000, 0, 100)).bBlockingHit) << int(Switch);
+        Box->SetWorldLocation(FVector(800, 0, 100));
+        Box->SetBoxExtent(FVector(50, 100, 100));
+        switch (Switch)
+        {
+        case ESwitch::ComponentCollision:
+            Box->SetCollisionEnabled(ECollisionEnabled::QueryOnly);
+            break;
+        case ESwitch::ActorCollision:
+            Actor->SetActorEnableCollision(true);
+            break;
+        case ESwitch::Profile:
+            Box->SetCollisionProfileName(FCollisionProfile::BlockAll_ProfileName());
+            break;
+        }
+        const FHitResult Hit = Test.Trace(FVector(0, 0, 100), FVector(2000, 0, 100));
+        EXPECT_EQ(Hit.GetActor(), Actor) << int(Switch);
+        ExpectNear(Hit.ImpactPoint, FVector(750, 0, 100), "the near face of the moved, widened box");
+    }
+}
+
 TEST(PhysicsWorldQuery, AMultiTraceListsTheOverlapsBeforeTheBlock)
 {
     FProfileRow Row;

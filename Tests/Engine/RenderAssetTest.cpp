@@ -360,6 +360,91 @@ TEST(RenderAsset, InstancedMeshesKeepTransformsAndCustomFloatsPerInstance)
     EXPECT_TRUE(Mesh->PerInstanceSMCustomData.IsEmpty());
 }
 
+TEST(RenderAsset, InstancesWrittenInWorldSpaceAreRelativeToWhereTheComponentWasWhenWritten)
+{
+    // Whatever comes between a world-space batch and the next read, the instances read back exactly as if they
+    // had been put into component space at the write.
+    enum class EThen
+    {
+        Nothing,
+        ComponentMoves,
+        OneInstanceUpdated,
+        SameBatchAgain,
+        OverlappingBatch,
+        InstanceAdded,
+    };
+    const FTransform FirstFrame(FRotator(0, 30, 0), FVector(100, 20, 5), FVector(1, 2, 1));
+    const FTransform SecondFrame(FRotator(10, -50, 0), FVector(-40, 70, 300));
+    const TArray<FTransform> Written = {FTransform(FRotator(5, 10, 15), FVector(150, 0, 0), FVector(0.3)),
+                                        FTransform(FRotator(0, 90, 0), FVector(0, 40, 80)),
+                                        FTransform(FVector(7, 8, 9))};
+    const TArray<FTransform> Rewritten = {FTransform(FVector(1, 2, 3)), FTransform(FVector(4, 5, 6))};
+    for (const EThen Then : {EThen::Nothing, EThen::ComponentMoves, EThen::OneInstanceUpdated, EThen::SameBatchAgain,
+                             EThen::OverlappingBatch, EThen::InstanceAdded})
+    {
+        FPhysicsTestWorld Test;
+        AActor* Actor = Test.Spawn<AActor>();
+        UInstancedStaticMeshComponent* Mesh = NewObject<UInstancedStaticMeshComponent>(Actor);
+        Mesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+        Mesh->RegisterComponent();
+        Actor->SetRootComponent(Mesh);
+        Mesh->SetWorldTransform(FirstFrame);
+        for (int32 Index = 0; Index < Written.Num(); ++Index)
+        {
+            Mesh->AddInstance(FTransform::Identity);
+        }
+        ASSERT_TRUE(Mesh->BatchUpdateInstancesTransforms(0, Written, true));
+        const FTransform FirstFrameNow = Mesh->GetComponentTransform();
+        TArray<FTransform> Expected;
+        for (const FTransform& World : Written)
+        {
+            Expected.Add(World.GetRelativeTransform(FirstFrameNow));
+        }
+        switch (Then)
+        {
+        case EThen::Nothing:
+            break;
+        case EThen::ComponentMoves:
+            Mesh->SetWorldTransform(SecondFrame);
+            break;
+        case EThen::OneInstanceUpdated:
+            ASSERT_TRUE(Mesh->UpdateInstanceTransform(1, FTransform(FVector(3, 3, 3))));
+            Expected[1] = FTransform(FVector(3, 3, 3));
+            break;
+        case EThen::SameBatchAgain:
+            Mesh->SetWorldTransform(SecondFrame);
+            ASSERT_TRUE(Mesh->BatchUpdateInstancesTransforms(0, Written, true));
+            for (int32 Index = 0; Index < Written.Num(); ++Index)
+            {
+                Expected[Index] = Written[Index].GetRelativeTransform(Mesh->GetComponentTransform());
+            }
+            break;
+        case EThen::OverlappingBatch:
+            Mesh->SetWorldTransform(SecondFrame);
+            ASSERT_TRUE(Mesh->BatchUpdateInstancesTransforms(1, Rewritten, true));
+            Expected[1] = Rewritten[0].GetRelativeTransform(Mesh->GetComponentTransform());
+            Expected[2] = Rewritten[1].GetRelativeTransform(Mesh->GetComponentTransform());
+            break;
+        case EThen::InstanceAdded:
+            Mesh->SetWorldTransform(SecondFrame);
+            Mesh->AddInstance(FTransform(FVector(1, 1, 1)));
+            Expected.Add(FTransform(FVector(1, 1, 1)));
+            break;
+        }
+        ASSERT_EQ(Mesh->GetInstanceCount(), Expected.Num());
+        for (int32 Index = 0; Index < Expected.Num(); ++Index)
+        {
+            FTransform Local;
+            ASSERT_TRUE(Mesh->GetInstanceTransform(Index, Local));
+            EXPECT_TRUE(Local.Equals(Expected[Index], 0.0)) << int(Then) << " instance " << Index << ": "
+                                                            << *Local.ToString();
+            FTransform World;
+            ASSERT_TRUE(Mesh->GetInstanceTransform(Index, World, true));
+            EXPECT_TRUE(World.Equals(Expected[Index] * Mesh->GetComponentTransform(), 0.0)) << int(Then);
+        }
+    }
+}
+
 TEST(RenderAsset, AnOversampledFontLaysOutAtItsNominalSize)
 {
     const char* const DejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -230,6 +230,44 @@ TEST_F(FCodeFxTest, AlphaHoldsOrFadesAndAWaitingParticleIsHiddenButKeepsTheActor
     EXPECT_EQ(Watched.Get(), nullptr) << "nothing alive or waiting: it ends itself";
 }
 
+TEST_F(FCodeFxTest, InstancesReadLateAreThoseOfTheLastStepAsIfReadAtEveryStep)
+{
+    // The instance transforms are written when they are read; one effect read after every step and its twin read
+    // only at the end, after its actor has moved, show the same last step, bit for bit.
+    CodeFxLayer Quads = MovingLayer(16);
+    Quads.shape = CodeFxShapeQuad;
+    CodeFxLayer Ring;
+    Ring.shape = CodeFxShapeRing;
+    Ring.count = 8;
+    Ring.life = 2.0f;
+    Ring.radius_start = 10.0f;
+    Ring.radius_end = 80.0f;
+    const CodeFxEffect Effect = {MovingLayer(16), Quads, Ring};
+    const FRotator Turned(0.0, 35.0, 0.0);
+    AHCFxActor* ReadEachStep = Spawn(Effect, 5, 1.0f, 1.0f, Turned);
+    AHCFxActor* ReadAtTheEnd = Spawn(Effect, 5, 1.0f, 1.0f, Turned);
+    const int32 Count = ReadEachStep->GetMesh()->GetInstanceCount();
+    ASSERT_EQ(Count, 40);
+    for (int32 Frame = 0; Frame < 20; ++Frame)
+    {
+        TestWorld.Step();
+        FTransform Read;
+        ASSERT_TRUE(ReadEachStep->GetMesh()->GetInstanceTransform(Frame % Count, Read));
+    }
+    ReadAtTheEnd->SetActorLocation(FVector(500.0, 0.0, 100.0));
+    ReadEachStep->SetActorLocation(FVector(500.0, 0.0, 100.0));
+    for (int32 Index = 0; Index < Count; ++Index)
+    {
+        FTransform Expected;
+        FTransform Late;
+        ASSERT_TRUE(ReadEachStep->GetMesh()->GetInstanceTransform(Index, Expected));
+        ASSERT_TRUE(ReadAtTheEnd->GetMesh()->GetInstanceTransform(Index, Late));
+        EXPECT_TRUE(Late.Equals(Expected, 0.0)) << Index << ": " << *Late.ToString() << " vs " << *Expected.ToString();
+    }
+    EXPECT_FALSE(ReadAtTheEnd->GetMesh()->PerInstanceSMCustomData.IsEmpty());
+    EXPECT_EQ(ReadAtTheEnd->GetMesh()->PerInstanceSMCustomData, ReadEachStep->GetMesh()->PerInstanceSMCustomData);
+}
+
 TEST_F(FCodeFxTest, TheLiveCountReturnsToWhereItWasWhenEffectsEndOrTheirWorldGoes)
 {
     const int32 Before = GetLiveCodeFxParticles();
