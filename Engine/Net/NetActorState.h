@@ -212,6 +212,20 @@ enum class ENetActorEntry : uint8
     Gone,
 };
 
+// An entry's kind: one bit for a changed actor (most entries), two for a new or a gone one.
+template <typename Stream>
+bool SerializeEntryKind(Stream& S, ENetActorEntry& Kind)
+{
+    bool bChanged = Kind == ENetActorEntry::Changed;
+    bool bGone = Kind == ENetActorEntry::Gone;
+    if (!SerializeBool(S, bChanged) || (!bChanged && !SerializeBool(S, bGone)))
+    {
+        return false;
+    }
+    Kind = bChanged ? ENetActorEntry::Changed : (bGone ? ENetActorEntry::Gone : ENetActorEntry::New);
+    return true;
+}
+
 // Opens every snapshot packet (after the message type).
 // Its number travels as its low bits and its baseline as its age: a reader has those until ResolveSequence.
 struct FNetSnapshotHeader
@@ -277,6 +291,7 @@ struct FNetSnapshotHeader
         uint32 EchoLow = EchoPacketSequence & ((1u << EchoSequenceBits) - 1u);
         int32 HeldMilliseconds =
             static_cast<int32>(std::clamp(std::round(EchoHeldSeconds * 1000.0), 0.0, double{MaxEchoHeldMilliseconds}));
+        uint32 EntryCount = static_cast<uint32>(std::clamp(NumEntries, 0, MaxEntries));
         if (!SerializeSequenceLowBits(S, Sequence) || !SerializeRangedInt(S, BaselineAge, 0, MaxBaselineAge) ||
             !(BaselineAge > 0 ? SerializeCompactUnsigned(S, SinceBaseline, 0xffffffffu)
                               : SerializeRangedInt(S, ServerMilliseconds, 0, 0xffffffffll)) ||
@@ -284,7 +299,7 @@ struct FNetSnapshotHeader
             (bHasEcho && !(S.SerializeBits(EchoLow, EchoSequenceBits) &&
                            SerializeRangedInt(S, HeldMilliseconds, 0, MaxEchoHeldMilliseconds))) ||
             !SerializeBool(S, bHasMoveResponse) || (bHasMoveResponse && !MoveResponse.Serialize(S)) ||
-            !SerializeRangedInt(S, NumEntries, 0, MaxEntries))
+            !SerializeCompactUnsigned(S, EntryCount, MaxEntries))
         {
             return false;
         }
@@ -293,6 +308,7 @@ struct FNetSnapshotHeader
             ServerMilliseconds = BaselineAge > 0 ? SinceBaseline : ServerMilliseconds;
             EchoPacketSequence = EchoLow;
             EchoHeldSeconds = static_cast<float>(HeldMilliseconds / 1000.0);
+            NumEntries = static_cast<int32>(EntryCount);
         }
         return true;
     }

@@ -395,12 +395,13 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     FBitWriter Entries(MaxNetPacketBytes);
     int32 NumEntries = 0;
     // The calls go first (they are small, and reliable ones wait for room); the entries get the room left beside
-    // the message type and the largest header (one with a correction).
+    // the message type and the largest header (one with a correction and the most entries).
     FBitWriter Calls(MaxNetPacketBytes);
     Connection.Calls.Write(Calls);
     FNetSnapshotHeader LargestHeader;
     LargestHeader.bHasMoveResponse = true;
     LargestHeader.MoveResponse.bCorrection = true;
+    LargestHeader.NumEntries = FNetSnapshotHeader::MaxEntries;
     FBitMeasurer HeaderBits;
     ENetMessageType SnapshotType = ENetMessageType::Snapshot;
     SerializeMessageType(HeaderBits, SnapshotType);

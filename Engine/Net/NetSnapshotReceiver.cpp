@@ -64,6 +64,41 @@ bool ReadMovement(FBitReader& Reader, const FNetBits* Base, int32 ElapsedMillise
     OutBits = FNetBits::FromWriter(Canonical);
     return true;
 }
+
+// A property's new value into Value, which holds the baseline's when it has one: then a flag tells whether the
+// new one came whole or as its difference from that, which must make a value that reads and is written alike.
+bool ReadPropertyValue(FBitReader& Reader, const FLifetimeProperty& Property, FNetBits& Value)
+{
+    bool bAsDifference = false;
+    if (!Value.IsEmpty() && !SerializeBool(Reader, bAsDifference))
+    {
+        return false;
+    }
+    FBitWriter Canonical(MaxNetPacketBytes);
+    if (!bAsDifference)
+    {
+        if (!Property.ReadValue(Reader, Canonical))
+        {
+            return false;
+        }
+        Value = FNetBits::FromWriter(Canonical);
+        return true;
+    }
+    int32 Length = 0;
+    FNetBits Difference;
+    if (!SerializeRangedInt(Reader, Length, 1, Value.NumBits) || !FNetBits::Read(Reader, Length, Difference))
+    {
+        return false;
+    }
+    const FNetBits Changed = FNetBits::ApplyDifference(Value, Difference);
+    FBitReader ChangedReader = Changed.MakeReader();
+    if (!Property.ReadValue(ChangedReader, Canonical) || !(FNetBits::FromWriter(Canonical) == Changed))
+    {
+        return false;
+    }
+    Value = Changed;
+    return true;
+}
 }
 
 FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, UWorld& World,
@@ -126,13 +161,13 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
                                      int32 ElapsedMilliseconds, TArray<AActor*>& Spawned)
 {
     uint32 NetId = 0;
-    uint8 Kind = 0;
-    if (!SerializeNetId(Reader, NetId) || NetId == 0 || !SerializeRangedInt(Reader, Kind, 0, 2))
+    ENetActorEntry Kind = ENetActorEntry::Changed;
+    if (!SerializeNetId(Reader, NetId) || NetId == 0 || !SerializeEntryKind(Reader, Kind))
     {
         return false;
     }
     const auto Existing = State.Actors.find(NetId);
-    if (static_cast<ENetActorEntry>(Kind) == ENetActorEntry::Gone)
+    if (Kind == ENetActorEntry::Gone)
     {
         if (Existing == State.Actors.end())
         {
@@ -142,7 +177,7 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
         return true;
     }
 
-    const bool bNew = static_cast<ENetActorEntry>(Kind) == ENetActorEntry::New;
+    const bool bNew = Kind == ENetActorEntry::New;
     if (!bNew && Existing == State.Actors.end())
     {
         return false;
@@ -220,12 +255,10 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
             {
                 continue;
             }
-            FBitWriter Canonical(MaxNetPacketBytes);
-            if (!Properties[Index].ReadValue(Reader, Canonical))
+            if (!ReadPropertyValue(Reader, Properties[Index], Values[Index]))
             {
                 return false;
             }
-            Values[Index] = FNetBits::FromWriter(Canonical);
         }
     }
     State.Actors[NetId] = std::move(ActorState);

@@ -37,7 +37,31 @@ FNetBits CaptureMessage(Message Value)
 
 void WriteEntryKind(FBitWriter& Writer, ENetActorEntry Kind)
 {
-    SerializeRangedInt(Writer, reinterpret_cast<uint8&>(Kind), 0, 2);
+    SerializeEntryKind(Writer, Kind);
+}
+
+// A property's new value. Where the baseline has a value for it (which the client has too), a flag tells whether
+// the new one travels as its difference from that one, when as long and shorter so, or whole.
+void WritePropertyValue(FBitWriter& Writer, const FNetBits& Value, const FNetBits* Before)
+{
+    if (Before == nullptr || Before->IsEmpty())
+    {
+        Value.WriteTo(Writer);
+        return;
+    }
+    const FNetBits Difference = Value.NumBits == Before->NumBits ? FNetBits::Difference(Value, *Before) : FNetBits();
+    bool bAsDifference = !Difference.IsEmpty() &&
+                         NetSerialization::BitsForSpan(static_cast<uint32>(Before->NumBits - 1)) + Difference.NumBits <
+                             Value.NumBits;
+    SerializeBool(Writer, bAsDifference);
+    if (!bAsDifference)
+    {
+        Value.WriteTo(Writer);
+        return;
+    }
+    int32 Length = Difference.NumBits;
+    SerializeRangedInt(Writer, Length, 1, Before->NumBits);
+    Difference.WriteTo(Writer);
 }
 }
 
@@ -220,7 +244,7 @@ bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Cur
             SerializeBool(Writer, bSend);
             if (bSend)
             {
-                Values[Index].WriteTo(Writer);
+                WritePropertyValue(Writer, Values[Index], Previous(Index));
             }
         }
     }

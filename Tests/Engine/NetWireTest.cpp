@@ -330,8 +330,69 @@ TEST(NetWire, GoldenSnapshotBytes)
     ASSERT_TRUE(WriteActorEntry(Writer, 42, Actor, nullptr, 0));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0000350c0040960c01480508a0c2eedc320080f100008303e0f5ffdfffffdb02009cff7fffbf00808157"
-                                      "09");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0000350c0040960c940a104085ddb9650000e301000607c0ebffbfffffb7050038fffffe7f010003af12");
+}
+
+namespace
+{
+FNetBits FloatBits(float Value)
+{
+    FBitWriter Writer;
+    NetSerialize(Writer, Value);
+    return FNetBits::FromWriter(Writer);
+}
+
+// An actor whose one object holds one float property.
+FNetActorState ActorWithFloat(float Value)
+{
+    FNetActorState Actor;
+    Actor.ClassName = "Pawn";
+    Actor.Properties.SetNum(1);
+    Actor.Properties[0].Add(FloatBits(Value));
+    return Actor;
+}
+}
+
+TEST(NetWire, AValueTravelsAsItsDifferenceFromTheBaselinesWhenThatIsShorter)
+{
+    const struct
+    {
+        float Base;
+        float Now;
+        int32 DifferenceBits;
+    } Cases[] = {
+        // A shield that regenerated a little differs in the low mantissa bits only.
+        {50.0f, 50.8f, 18},
+        {1.0f, 1.0f, 0},
+        // The sign is the last bit.
+        {2.0f, -2.0f, 32},
+        {0.0f, 100.0f, 31},
+    };
+    for (const auto& Case : Cases)
+    {
+        const FNetBits Base = FloatBits(Case.Base);
+        const FNetBits Now = FloatBits(Case.Now);
+        const FNetBits Difference = FNetBits::Difference(Now, Base);
+        EXPECT_EQ(Difference.NumBits, Case.DifferenceBits) << Case.Base << " to " << Case.Now;
+        EXPECT_TRUE(FNetBits::ApplyDifference(Base, Difference) == Now) << Case.Base << " to " << Case.Now;
+    }
+}
+
+// The bytes of a changed actor whose float property moved a little, pinned: it travels as its difference from
+// the baseline's value; one that changed all over travels whole.
+TEST(NetWire, GoldenChangedEntryBytes)
+{
+    const FNetActorState Baseline = ActorWithFloat(50.0f);
+    FBitWriter Small;
+    ASSERT_TRUE(WriteActorEntry(Small, 42, ActorWithFloat(50.8f), &Baseline, 33));
+    const int32 SmallBits = Small.GetNumBits();
+    ASSERT_TRUE(Small.Align());
+    EXPECT_EQ(Hex(Small.GetBytes()), "a9908f333303");
+
+    // 32 bits whole instead of a 5-bit length and 18 bits of difference.
+    FBitWriter Large;
+    ASSERT_TRUE(WriteActorEntry(Large, 42, ActorWithFloat(-2.0f), &Baseline, 33));
+    EXPECT_EQ(Large.GetNumBits(), SmallBits + 32 - 5 - 18);
 }
 
 // The bytes of one client update carrying two moves (a sprint to the left, then a walk with the same duration
