@@ -244,9 +244,11 @@ struct FNetSnapshotHeader
     bool bHasEcho = false;
     uint32 EchoPacketSequence = 0;
     float EchoHeldSeconds = 0.0f;
-    // For the connection's own character.
+    // For the connection's own character; its time stamp against the newest move of the update echoed (0 without
+    // an echo or moves), which the writer fills in.
     bool bHasMoveResponse = false;
     FNetMoveResponse MoveResponse;
+    float EchoNewestMoveTimeStamp = 0.0f;
     int32 NumEntries = 0;
 
     static constexpr int32 MaxEntries = 1024;
@@ -298,7 +300,7 @@ struct FNetSnapshotHeader
             !SerializeBool(S, bHasEcho) ||
             (bHasEcho && !(S.SerializeBits(EchoLow, EchoSequenceBits) &&
                            SerializeRangedInt(S, HeldMilliseconds, 0, MaxEchoHeldMilliseconds))) ||
-            !SerializeBool(S, bHasMoveResponse) || (bHasMoveResponse && !MoveResponse.Serialize(S)) ||
+            !SerializeBool(S, bHasMoveResponse) || (bHasMoveResponse && !MoveResponse.Serialize(S, EchoNewestMoveTimeStamp)) ||
             !SerializeCompactUnsigned(S, EntryCount, MaxEntries))
         {
             return false;

@@ -62,6 +62,8 @@ public:
     double FirstMoveServerSeconds = 0.0;
     bool bHasMoveResponse = false;
     FNetMoveResponse MoveResponse;
+    // The newest move of the last update read, as it read (0 without moves): the snapshots' echo names that update.
+    float EchoNewestMoveTimeStamp = 0.0f;
 
     // The remote calls to and from its client.
     FNetCallChannel Calls;

@@ -40,6 +40,7 @@ FString FNetStatistics::ToString() const
 UNetDriver::UNetDriver()
 {
     UpdateSentSeconds.fill(-1.0);
+    UpdateNewestMoveTimeStamps.fill(0.0f);
     UpdateRate = std::clamp(CVarNetUpdateRate.GetValueOnGameThread(), 1, NetProtocol::MaxUpdateRate);
     ClientUpdateRate = std::clamp(CVarNetClientUpdateRate.GetValueOnGameThread(), 1, NetProtocol::MaxUpdateRate);
     MaxClients = std::clamp(CVarNetMaxClients.GetValueOnGameThread(), 1, NetProtocol::MaxConnectionId);

@@ -162,6 +162,9 @@ private:
     // When each of the last updates was sent, by the low bits of its number that a snapshot echoes; negative for
     // none.
     std::array<double, 1u << FNetSnapshotHeader::EchoSequenceBits> UpdateSentSeconds;
+    // The newest move of each of them as the server reads it (0 without moves), which a move response's time
+    // stamp is told against.
+    std::array<float, 1u << FNetSnapshotHeader::EchoSequenceBits> UpdateNewestMoveTimeStamps;
     bool bSnapshotSinceAck = false;
     double LastUpdateSeconds = -1.0;
     float LastSentMoveTimeStamp = 0.0f;

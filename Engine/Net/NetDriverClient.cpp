@@ -141,7 +141,18 @@ void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
     bSnapshotSinceAck = true;
     if (Header.bHasMoveResponse)
     {
-        ClientApplyMoveResponse(Header.MoveResponse);
+        const float Reference =
+            Header.bHasEcho
+                ? UpdateNewestMoveTimeStamps[Header.EchoPacketSequence % UpdateNewestMoveTimeStamps.size()]
+                : 0.0f;
+        if (Header.MoveResponse.ResolveTimeStamp(Reference))
+        {
+            ClientApplyMoveResponse(Header.MoveResponse);
+        }
+        else
+        {
+            CountRejected(nullptr, "the move response's time stamp does not read");
+        }
     }
 
     const double EchoSentSeconds = UpdateSentSeconds[Header.EchoPacketSequence % UpdateSentSeconds.size()];
@@ -223,6 +234,8 @@ void UNetDriver::ClientSendUpdate()
         RepeatMovesAfterTimeStamp = LastSentMoveTimeStamp;
         LastSentMoveTimeStamp = Saved->Last()->TimeStamp;
     }
+    UpdateNewestMoveTimeStamps[Update.PacketSequence % UpdateNewestMoveTimeStamps.size()] =
+        Update.NewestMoveTimeStampAsRead();
     FBitWriter Writer(MaxNetPacketBytes);
     ENetMessageType Type = ENetMessageType::ClientUpdate;
     SerializeMessageType(Writer, Type);

@@ -14,6 +14,7 @@
 #include "World/World.h"
 #include "World/WorldLog.h"
 
+#include <limits>
 #include <set>
 
 namespace
@@ -167,6 +168,7 @@ void UNetDriver::ServerReadUpdate(UNetConnection& Connection, FBitReader& Reader
     }
     Statistics.PacketsLost += Ack.PacketSequence - Connection.LastAckPacketSequence - 1;
     Connection.LastAckPacketSequence = Ack.PacketSequence;
+    Connection.EchoNewestMoveTimeStamp = Ack.NewestMoveTimeStampAsRead();
     ServerReplayMoves(Connection, Ack);
     Connection.LastClientTimeReceivedSeconds = NowSeconds;
 
@@ -401,6 +403,8 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     FNetSnapshotHeader LargestHeader;
     LargestHeader.bHasMoveResponse = true;
     LargestHeader.MoveResponse.bCorrection = true;
+    // A time stamp that differs from the reference in all its bits.
+    LargestHeader.MoveResponse.TimeStamp = -std::numeric_limits<float>::max();
     LargestHeader.NumEntries = FNetSnapshotHeader::MaxEntries;
     FBitMeasurer HeaderBits;
     ENetMessageType SnapshotType = ENetMessageType::Snapshot;
@@ -487,6 +491,7 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     Header.EchoPacketSequence = Connection.LastAckPacketSequence;
     Header.bHasMoveResponse = Connection.bHasMoveResponse;
     Header.MoveResponse = Connection.MoveResponse;
+    Header.EchoNewestMoveTimeStamp = Connection.EchoNewestMoveTimeStamp;
     Header.EchoHeldSeconds = static_cast<float>(NowSeconds - Connection.LastClientTimeReceivedSeconds);
     Header.NumEntries = NumEntries;
     FBitWriter Writer(MaxNetPacketBytes);

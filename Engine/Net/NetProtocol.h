@@ -9,6 +9,7 @@
 #include "World/RemoteCall.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 // Every packet starts with its message type; what follows is that message, and after a snapshot or a client
@@ -271,6 +272,22 @@ struct FNetClientUpdateMessage
 
     static constexpr int32 MaxMoves = 16;
 
+    // The newest move's time stamp as a reader of the message has it (a later move's is its predecessor's plus
+    // its duration); 0 without moves.
+    float NewestMoveTimeStampAsRead() const
+    {
+        if (Moves.IsEmpty())
+        {
+            return 0.0f;
+        }
+        float TimeStamp = Moves[0].TimeStamp;
+        for (int32 Index = 1; Index < Moves.Num(); ++Index)
+        {
+            TimeStamp = TimeStamp + Moves[Index].DeltaTime;
+        }
+        return TimeStamp;
+    }
+
     template <typename Stream>
     bool Serialize(Stream& S)
     {
@@ -303,6 +320,9 @@ struct FNetClientUpdateMessage
 // Server to the owning client, with a snapshot: the newest move it replayed, and, when its result is more than
 // the tolerance away from the client's, where the server has the character (a correction), exactly: the
 // client's replay then starts from the very state the server's next replay does.
+// The time stamp travels as the difference of its bits from those of a reference time stamp that both ends know
+// (the newest move of the update that the snapshot echoes, which is usually the move answered): how many of its
+// low bits differ, then those bits. A reader has that difference until ResolveTimeStamp.
 struct FNetMoveResponse
 {
     float TimeStamp = 0.0f;
@@ -310,16 +330,36 @@ struct FNetMoveResponse
     FVector Location = FVector::ZeroVector;
     FVector Velocity = FVector::ZeroVector;
     uint8 MovementMode = 0;
+    uint32 TimeStampDifference = 0;
 
     template <typename Stream>
-    bool Serialize(Stream& S)
+    bool Serialize(Stream& S, float ReferenceTimeStamp)
     {
-        if (!SerializeFloat(S, TimeStamp) || !SerializeBool(S, bCorrection))
+        uint32 Difference = 0;
+        if constexpr (Stream::bIsWriting)
+        {
+            const float Written = std::isfinite(TimeStamp) ? TimeStamp : 0.0f;
+            Difference = std::bit_cast<uint32>(Written) ^ std::bit_cast<uint32>(ReferenceTimeStamp);
+        }
+        int32 Length = 32 - std::countl_zero(Difference);
+        if (!SerializeRangedInt(S, Length, 0, 32) || (Length > 0 && !S.SerializeBits(Difference, Length)) ||
+            !SerializeBool(S, bCorrection))
         {
             return false;
         }
+        if constexpr (Stream::bIsReading)
+        {
+            TimeStampDifference = Difference;
+        }
         return !bCorrection || (NetSerialize(S, Location) && NetSerialize(S, Velocity) &&
                                 SerializeRangedInt(S, MovementMode, 0, 2));
+    }
+
+    // The time stamp from the difference read and the reference. False when they make no time stamp.
+    bool ResolveTimeStamp(float ReferenceTimeStamp)
+    {
+        TimeStamp = std::bit_cast<float>(std::bit_cast<uint32>(ReferenceTimeStamp) ^ TimeStampDifference);
+        return std::isfinite(TimeStamp) && TimeStamp >= 0.0f;
     }
 };
 

@@ -436,3 +436,73 @@ TEST(NetWire, GoldenMoveBytes)
     EXPECT_NEAR(Read.Moves[0].ControlRotation.Pitch, -10.0, 0.01);
     EXPECT_EQ(Read.Moves[0].CompressedFlags, 0x10);
 }
+
+TEST(NetWire, AMoveResponsesTimeStampTravelsAgainstTheNewestMoveOfTheUpdateEchoed)
+{
+    const struct
+    {
+        float TimeStamp;
+        float Reference;
+        int32 Bits;
+    } Cases[] = {
+        // The usual answer, to the newest move: the length 0 and the correction flag.
+        {12.5f, 12.5f, 7},
+        // An answer to an earlier move differs in the low bits.
+        {12.5f, 12.533334f, 7 + 16},
+        // Without an echo the reference is 0.
+        {12.5f, 0.0f, 7 + 31},
+    };
+    for (const auto& Case : Cases)
+    {
+        FNetMoveResponse Response;
+        Response.TimeStamp = Case.TimeStamp;
+        FBitWriter Writer;
+        ASSERT_TRUE(Response.Serialize(Writer, Case.Reference));
+        EXPECT_EQ(Writer.GetNumBits(), Case.Bits) << Case.TimeStamp << " against " << Case.Reference;
+        FNetMoveResponse Read;
+        ASSERT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) { return Read.Serialize(Reader, 0.0f); }));
+        ASSERT_TRUE(Read.ResolveTimeStamp(Case.Reference));
+        EXPECT_EQ(std::bit_cast<uint32>(Read.TimeStamp), std::bit_cast<uint32>(Case.TimeStamp));
+    }
+
+    // A difference that makes no time stamp against the reference does not resolve.
+    const struct
+    {
+        float Hostile;
+    } Hostile[] = {{std::numeric_limits<float>::quiet_NaN()}, {std::numeric_limits<float>::infinity()}, {-1.0f}};
+    for (const auto& Case : Hostile)
+    {
+        FBitWriter Writer;
+        int32 Length = 32;
+        uint32 Difference = std::bit_cast<uint32>(Case.Hostile) ^ std::bit_cast<uint32>(1.0f);
+        bool bCorrection = false;
+        SerializeRangedInt(Writer, Length, 0, 32);
+        Writer.SerializeBits(Difference, 32);
+        SerializeBool(Writer, bCorrection);
+        FNetMoveResponse Read;
+        ASSERT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) { return Read.Serialize(Reader, 0.0f); }));
+        EXPECT_FALSE(Read.ResolveTimeStamp(1.0f)) << Case.Hostile;
+    }
+}
+
+TEST(NetWire, TheNewestMoveTimeStampIsTheOneTheServerReads)
+{
+    FNetClientUpdateMessage Update;
+    Update.PacketSequence = 9;
+    const float Stamps[] = {10.0f, 10.0333f, 10.0712f};
+    const float Durations[] = {0.0333f, 0.0333f, 0.0379f};
+    for (int32 Index = 0; Index < 3; ++Index)
+    {
+        FNetMove Move;
+        Move.TimeStamp = Stamps[Index];
+        Move.DeltaTime = Durations[Index];
+        Update.Moves.Add(Move);
+    }
+    FBitWriter Writer;
+    ASSERT_TRUE(Update.Serialize(Writer));
+    FNetClientUpdateMessage Read;
+    ASSERT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) { return Read.Serialize(Reader); }));
+    EXPECT_EQ(std::bit_cast<uint32>(Update.NewestMoveTimeStampAsRead()),
+              std::bit_cast<uint32>(Read.Moves.Last().TimeStamp));
+    EXPECT_EQ(FNetClientUpdateMessage().NewestMoveTimeStampAsRead(), 0.0f);
+}
