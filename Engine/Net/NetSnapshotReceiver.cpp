@@ -99,6 +99,27 @@ bool ReadPropertyValue(FBitReader& Reader, const FLifetimeProperty& Property, FN
     Value = Changed;
     return true;
 }
+
+// The one property of a changed actor that changed: its place among all NumProperties of Objects, and its value.
+bool ReadOneProperty(FBitReader& Reader, const TArray<FNetReplicatedObject>& Objects, int32 NumProperties,
+                     TArray<TArray<FNetBits>>& Values)
+{
+    int32 Place = 0;
+    if (NumProperties == 0 || !SerializeRangedInt(Reader, Place, 0, NumProperties - 1))
+    {
+        return false;
+    }
+    for (int32 ObjectIndex = 0; ObjectIndex < Objects.Num(); ++ObjectIndex)
+    {
+        const TArray<FLifetimeProperty>& Properties = *Objects[ObjectIndex].Properties;
+        if (Place < Properties.Num())
+        {
+            return ReadPropertyValue(Reader, Properties[Place], Values[ObjectIndex][Place]);
+        }
+        Place -= Properties.Num();
+    }
+    return false;
+}
 }
 
 FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, UWorld& World,
@@ -233,7 +254,19 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
         return false;
     }
     ActorState.Properties.SetNum(NumObjects);
+    int32 NumActorProperties = 0;
     for (int32 ObjectIndex = 0; ObjectIndex < NumObjects; ++ObjectIndex)
+    {
+        ActorState.Properties[ObjectIndex].SetNum(Objects[ObjectIndex].Properties->Num());
+        NumActorProperties += Objects[ObjectIndex].Properties->Num();
+    }
+    bool bOneProperty = false;
+    if (!bNew && (!SerializeBool(Reader, bOneProperty) ||
+                  (bOneProperty && !ReadOneProperty(Reader, Objects, NumActorProperties, ActorState.Properties))))
+    {
+        return false;
+    }
+    for (int32 ObjectIndex = 0; !bOneProperty && ObjectIndex < NumObjects; ++ObjectIndex)
     {
         const TArray<FLifetimeProperty>& Properties = *Objects[ObjectIndex].Properties;
         TArray<FNetBits>& Values = ActorState.Properties[ObjectIndex];

@@ -199,27 +199,53 @@ bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Cur
     {
         Current.Movement.WriteTo(Writer);
     }
-    // Whether any property follows (a new actor's always do, after its number of objects); then per object
-    // whether anything of it follows, and per property whether its value follows.
-    bool bAnyProperty = bNew;
-    for (int32 ObjectIndex = 0; !bAnyProperty && ObjectIndex < Current.Properties.Num(); ++ObjectIndex)
+    // Whether any property follows (a new actor's always do, after its number of objects). A changed actor has as
+    // many objects as its baseline, which the client has; when one property of it changed (the usual change), its
+    // place among all the actor's properties tells which. Otherwise per object whether anything of it follows,
+    // and per property whether its value follows.
+    int32 NumChanged = 0;
+    int32 NumPropertiesBefore = 0;
+    int32 ChangedPlace = 0;
+    for (int32 ObjectIndex = 0; !bNew && ObjectIndex < Current.Properties.Num(); ++ObjectIndex)
     {
-        for (int32 Index = 0; !bAnyProperty && Index < Current.Properties[ObjectIndex].Num(); ++Index)
+        const TArray<FNetBits>& Before = Baseline->Properties[ObjectIndex];
+        for (int32 Index = 0; Index < Current.Properties[ObjectIndex].Num(); ++Index)
         {
-            const TArray<FNetBits>& Before = Baseline->Properties[ObjectIndex];
-            bAnyProperty = Changed(Current.Properties[ObjectIndex][Index],
-                                   Before.IsValidIndex(Index) ? &Before[Index] : nullptr);
+            if (Changed(Current.Properties[ObjectIndex][Index], Before.IsValidIndex(Index) ? &Before[Index] : nullptr))
+            {
+                ++NumChanged;
+                ChangedPlace = NumPropertiesBefore + Index;
+            }
         }
+        NumPropertiesBefore += Current.Properties[ObjectIndex].Num();
     }
-    if (!bNew)
+    bool bAnyProperty = bNew || NumChanged > 0;
+    bool bOneProperty = NumChanged == 1;
+    if (!bNew && (!SerializeBool(Writer, bAnyProperty) || (bAnyProperty && !SerializeBool(Writer, bOneProperty))))
     {
-        SerializeBool(Writer, bAnyProperty);
+        return false;
     }
     if (!bAnyProperty)
     {
         return Writer.IsOk();
     }
-    // A changed actor has as many objects as its baseline, which the client has.
+    if (!bNew && bOneProperty)
+    {
+        SerializeRangedInt(Writer, ChangedPlace, 0, NumPropertiesBefore - 1);
+        for (int32 ObjectIndex = 0; ObjectIndex < Current.Properties.Num(); ++ObjectIndex)
+        {
+            const int32 NumProperties = Current.Properties[ObjectIndex].Num();
+            if (ChangedPlace < NumProperties)
+            {
+                const TArray<FNetBits>& Before = Baseline->Properties[ObjectIndex];
+                WritePropertyValue(Writer, Current.Properties[ObjectIndex][ChangedPlace],
+                                   Before.IsValidIndex(ChangedPlace) ? &Before[ChangedPlace] : nullptr);
+                break;
+            }
+            ChangedPlace -= NumProperties;
+        }
+        return Writer.IsOk();
+    }
     int32 NumObjects = Current.Properties.Num();
     if (bNew)
     {

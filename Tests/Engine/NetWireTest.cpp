@@ -342,13 +342,14 @@ FNetBits FloatBits(float Value)
     return FNetBits::FromWriter(Writer);
 }
 
-// An actor whose one object holds one float property.
-FNetActorState ActorWithFloat(float Value)
+// An actor with two objects: the first holds no property, the second two floats.
+FNetActorState ActorWithFloats(float First, float Second)
 {
     FNetActorState Actor;
     Actor.ClassName = "Pawn";
-    Actor.Properties.SetNum(1);
-    Actor.Properties[0].Add(FloatBits(Value));
+    Actor.Properties.SetNum(2);
+    Actor.Properties[1].Add(FloatBits(First));
+    Actor.Properties[1].Add(FloatBits(Second));
     return Actor;
 }
 }
@@ -378,21 +379,28 @@ TEST(NetWire, AValueTravelsAsItsDifferenceFromTheBaselinesWhenThatIsShorter)
     }
 }
 
-// The bytes of a changed actor whose float property moved a little, pinned: it travels as its difference from
-// the baseline's value; one that changed all over travels whole.
+// The bytes of a changed actor whose float property moved a little, pinned: its place among the actor's
+// properties tells which one changed, and it travels as its difference from the baseline's value. One that
+// changed all over travels whole; two changes are told per object and property.
 TEST(NetWire, GoldenChangedEntryBytes)
 {
-    const FNetActorState Baseline = ActorWithFloat(50.0f);
+    const FNetActorState Baseline = ActorWithFloats(50.0f, 7.0f);
     FBitWriter Small;
-    ASSERT_TRUE(WriteActorEntry(Small, 42, ActorWithFloat(50.8f), &Baseline, 33));
+    ASSERT_TRUE(WriteActorEntry(Small, 42, ActorWithFloats(50.8f, 7.0f), &Baseline, 33));
     const int32 SmallBits = Small.GetNumBits();
     ASSERT_TRUE(Small.Align());
-    EXPECT_EQ(Hex(Small.GetBytes()), "a9908f333303");
+    EXPECT_EQ(Hex(Small.GetBytes()), "a9908d333303");
 
     // 32 bits whole instead of a 5-bit length and 18 bits of difference.
     FBitWriter Large;
-    ASSERT_TRUE(WriteActorEntry(Large, 42, ActorWithFloat(-2.0f), &Baseline, 33));
+    ASSERT_TRUE(WriteActorEntry(Large, 42, ActorWithFloats(-2.0f, 7.0f), &Baseline, 33));
     EXPECT_EQ(Large.GetNumBits(), SmallBits + 32 - 5 - 18);
+
+    // Two object flags and two property flags instead of a 1-bit place; the second value, whose sign changed,
+    // travels whole after its flag.
+    FBitWriter Both;
+    ASSERT_TRUE(WriteActorEntry(Both, 42, ActorWithFloats(50.8f, -7.0f), &Baseline, 33));
+    EXPECT_EQ(Both.GetNumBits(), SmallBits - 1 + 4 + 1 + 32);
 }
 
 // The bytes of one client update carrying two moves (a sprint to the left, then a walk with the same duration
