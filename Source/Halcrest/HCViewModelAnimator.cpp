@@ -7,16 +7,23 @@
 #include "HCWeaponAudio.h"
 #include "HCWeaponComponent.h"
 #include "Core/Rotator.h"
+#include "World/Controller.h"
 
 UHCViewModelAnimator::UHCViewModelAnimator()
 {
     PrimaryComponentTick.bCanEverTick = true;
 }
 
+bool UHCViewModelAnimator::MovesViewModelOf(const APawn* Pawn)
+{
+    const AController* Controller = Pawn != nullptr ? Pawn->GetController() : nullptr;
+    return Controller != nullptr && Controller->IsLocalPlayerController();
+}
+
 bool UHCViewModelAnimator::IsOwnerLocalPlayerCharacter() const
 {
     const AHCPlayerCharacter* Character = Cast<AHCPlayerCharacter>(GetOwner());
-    return Character != nullptr && Character->IsLocallyControlled();
+    return Character != nullptr && MovesViewModelOf(Character);
 }
 
 void UHCViewModelAnimator::BeginPlay()
@@ -63,7 +70,8 @@ void UHCViewModelAnimator::TickComponent(float DeltaTime, ELevelTick TickType,
                                          FActorComponentTickFunction* ThisTickFunction)
 {
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
-    // Other players' pawns sleep here; the visual wakes this again should the pawn become locally controlled.
+    // Bots and other players' pawns sleep here; the visual wakes this again should this machine's player take
+    // the pawn.
     if (!IsOwnerLocalPlayerCharacter())
     {
         SetComponentTickEnabled(false);

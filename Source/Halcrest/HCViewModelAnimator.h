@@ -6,6 +6,8 @@
 #include "HalcrestCore/ViewSpring.h"
 #include "World/ActorComponent.h"
 
+class APawn;
+
 // Made by the character visual at its BeginPlay; moves the view model of a locally controlled player only.
 UCLASS()
 class UHCViewModelAnimator : public UActorComponent
@@ -25,6 +27,9 @@ public:
     void OnShotFxKick(FVector Origin, FVector End);
     // The owner's presentation weapon id ("rifle" without one).
     FString CurrentViewModelWeaponId() const;
+    // Whether Pawn's view model moves on this machine: only while this machine's own player controls it. Bots
+    // and the pawns of players elsewhere never show a view model, even where their controller runs locally.
+    static bool MovesViewModelOf(const APawn* Pawn);
 
     void BeginPlay() override;
     void TickComponent(float DeltaTime, ELevelTick TickType, FActorComponentTickFunction* ThisTickFunction) override;
