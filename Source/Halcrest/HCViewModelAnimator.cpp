@@ -41,11 +41,28 @@ void UHCViewModelAnimator::BeginPlay()
     }
 }
 
-FString UHCViewModelAnimator::CurrentViewModelWeaponId() const
+FName UHCViewModelAnimator::CurrentViewModelWeaponName() const
 {
+    static const FName DefaultWeaponId("rifle");
     const AActor* Owner = GetOwner();
     const UHCWeaponAudio* Audio = Owner != nullptr ? Owner->FindComponentByClass<UHCWeaponAudio>() : nullptr;
-    return Audio != nullptr && !Audio->WeaponId.IsNone() ? Audio->WeaponId.ToString() : FString("rifle");
+    return Audio != nullptr && !Audio->WeaponId.IsNone() ? Audio->WeaponId : DefaultWeaponId;
+}
+
+FString UHCViewModelAnimator::CurrentViewModelWeaponId() const
+{
+    return CurrentViewModelWeaponName().ToString();
+}
+
+const ViewModelData* UHCViewModelAnimator::CurrentViewModelData()
+{
+    const FName WeaponId = CurrentViewModelWeaponName();
+    if (WeaponId != CachedWeaponId)
+    {
+        CachedWeaponId = WeaponId;
+        CachedData = LoadViewModelData(WeaponId.ToString());
+    }
+    return CachedData;
 }
 
 void UHCViewModelAnimator::OnShotFxKick(FVector Origin, FVector End)
@@ -60,7 +77,7 @@ void UHCViewModelAnimator::OnShotFxKick(FVector Origin, FVector End)
     {
         return;
     }
-    if (const ViewModelData* Data = LoadViewModelData(CurrentViewModelWeaponId()))
+    if (const ViewModelData* Data = CurrentViewModelData())
     {
         Spring.Kick(Data->kick, 1.0f);
     }
@@ -79,7 +96,7 @@ void UHCViewModelAnimator::TickComponent(float DeltaTime, ELevelTick TickType,
     }
     const AHCPlayerCharacter* Character = CastChecked<AHCPlayerCharacter>(GetOwner());
     UHCCharacterVisual* Visual = Character->FindComponentByClass<UHCCharacterVisual>();
-    const ViewModelData* Data = Visual != nullptr ? LoadViewModelData(CurrentViewModelWeaponId()) : nullptr;
+    const ViewModelData* Data = Visual != nullptr ? CurrentViewModelData() : nullptr;
     if (Data == nullptr)
     {
         return;

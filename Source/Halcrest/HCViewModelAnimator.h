@@ -1,12 +1,14 @@
 // UHCViewModelAnimator: the local player's first-person weapon kicks on every shot and follows the reload curve.
 #pragma once
 
+#include "Core/Name.h"
 #include "Core/String.h"
 #include "Core/Vector.h"
 #include "HalcrestCore/ViewSpring.h"
 #include "World/ActorComponent.h"
 
 class APawn;
+struct ViewModelData;
 
 // Made by the character visual at its BeginPlay; moves the view model of a locally controlled player only.
 UCLASS()
@@ -36,4 +38,12 @@ public:
 
 private:
     bool IsOwnerLocalPlayerCharacter() const;
+    // The owner's presentation weapon id as a name ("rifle" without one).
+    FName CurrentViewModelWeaponName() const;
+    // The data of the owner's current weapon, looked up again only when the weapon id changes; null without data.
+    const ViewModelData* CurrentViewModelData();
+
+    // The weapon id whose data CachedData holds; none before the first look-up.
+    FName CachedWeaponId;
+    const ViewModelData* CachedData = nullptr;
 };

@@ -1,6 +1,6 @@
 // The character visual: the clip choice's sectors and speed thresholds, the hit threshold, weapon meshes, the team
-// material after a late team change, the view model moved only for this machine's player and woken by a late
-// possession, and the weapon effects' numbers.
+// material after a late team change, the view model moved only for this machine's player, woken by a late
+// possession and following a weapon change, and the weapon effects' numbers.
 #include "HCCharacterClips.h"
 #include "HCCharacterVisual.h"
 #include "HCPlayerCharacter.h"
@@ -224,6 +224,29 @@ TEST_F(FCharacterVisualTest, OnlyThisMachinesOwnPlayerMovesItsViewModel)
         EXPECT_EQ(Animator->IsComponentTickEnabled(), Case.bMovesViewModel) << Case.Who;
         EXPECT_EQ(Visual->ViewModelPose.GetTranslation().X < -0.1, Case.bMovesViewModel) << Case.Who;
     }
+}
+
+TEST_F(FCharacterVisualTest, AWeaponChangeKicksWithTheNewWeaponsData)
+{
+    AHCPlayerCharacter* Player = nullptr;
+    FString Error;
+    ASSERT_NE(SpawnLocalTestPlayer(TestWorld, Player, Error), nullptr) << *Error;
+    const UHCCharacterVisual* Visual = Player->FindComponentByClass<UHCCharacterVisual>();
+    const auto KickBack = [&]
+    {
+        TestWorld.Step(120);
+        const FVector Origin = Player->GetActorLocation() + FVector(0.0, 0.0, 74.0);
+        Player->GetWeapon()->OnShotFx.Broadcast(Origin, Origin + FVector(60.0, 0.0, 0.0));
+        TestWorld.Step(1);
+        return Visual->ViewModelPose.GetTranslation().X;
+    };
+    const double Rifle = KickBack();
+    Player->EquipWeaponByName(FName("smg"));
+    const double Smg = KickBack();
+    Player->EquipWeaponByName(FName("rifle"));
+    EXPECT_LT(Smg, -0.05);
+    EXPECT_GT(Smg, Rifle + 0.05) << "the smg kicks less than the rifle";
+    EXPECT_DOUBLE_EQ(KickBack(), Rifle) << "and the rifle kicks as before once it is back";
 }
 
 TEST(WeaponFxNumbers, TracerTimeScaleFollowsTheDistanceUpToItsCap)
