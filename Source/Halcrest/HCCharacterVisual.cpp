@@ -274,7 +274,7 @@ void UHCCharacterVisual::ChooseClip()
         PlayClip("fall", HCClipPaths::Fall, true);
         return;
     }
-    const FString Moving = MovementClipPath(Character->GetActorRotation().UnrotateVector(Character->GetVelocity()));
+    const FString& Moving = MovementClipPath(Character->GetActorRotation().UnrotateVector(Character->GetVelocity()));
     if (!Moving.IsEmpty())
     {
         PlayClip(Moving, Moving, true);
