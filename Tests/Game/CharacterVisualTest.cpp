@@ -1,8 +1,9 @@
 // The character visual: the clip choice's sectors and speed thresholds, the hit threshold, weapon meshes, the team
 // material after a late team change, the view model moved only for this machine's player, woken by a late
-// possession and following a weapon change, and the weapon effects' numbers.
+// possession and following a weapon change, the muzzle a shot's flash leaves, and the weapon effects' numbers.
 #include "HCCharacterClips.h"
 #include "HCCharacterVisual.h"
+#include "HCFxActor.h"
 #include "HCPlayerCharacter.h"
 #include "HCPlayerController.h"
 #include "HCSessionScenarioActors.h"
@@ -18,6 +19,7 @@
 #include "Render/StaticMesh.h"
 #include "Render/StaticMeshComponent.h"
 #include "World/AIController.h"
+#include "World/ActorIterator.h"
 #include "World/PlayerController.h"
 #include "World/World.h"
 
@@ -247,6 +249,36 @@ TEST_F(FCharacterVisualTest, AWeaponChangeKicksWithTheNewWeaponsData)
     EXPECT_LT(Smg, -0.05);
     EXPECT_GT(Smg, Rifle + 0.05) << "the smg kicks less than the rifle";
     EXPECT_DOUBLE_EQ(KickBack(), Rifle) << "and the rifle kicks as before once it is back";
+}
+
+TEST_F(FCharacterVisualTest, AShotsFlashLeavesTheWeaponItsViewerSees)
+{
+    AHCPlayerCharacter* Own = nullptr;
+    FString Error;
+    ASSERT_NE(SpawnLocalTestPlayer(TestWorld, Own, Error), nullptr) << *Error;
+    FActorSpawnParameters Always;
+    Always.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+    const FTransform At(FRotator::ZeroRotator, FVector(0.0, 400.0, 95.0));
+    AHCPlayerCharacter* Bot =
+        CastChecked<AHCPlayerCharacter>(TestWorld.World->SpawnActor(AHCPlayerCharacter::StaticClass(), &At, Always));
+    TestWorld.World->SpawnActor<AAIController>()->Possess(Bot);
+    TestWorld.Step(3);
+
+    // The flash of this machine's player comes from the first-person weapon, a bot's from the one in its hand.
+    for (AHCPlayerCharacter* Shooter : {Own, Bot})
+    {
+        const bool bOwn = Shooter == Own;
+        FVector Muzzle;
+        ASSERT_TRUE(Shooter->FindComponentByClass<UHCCharacterVisual>()->GetMuzzleLocation(bOwn, Muzzle));
+        const FVector Origin = Shooter->GetActorLocation() + FVector(0.0, 0.0, 74.0);
+        Shooter->FindComponentByClass<UHCWeaponFx>()->PlayShotFx(Origin, Origin + FVector(3000.0, 0.0, 0.0));
+        bool bFlashAtMuzzle = false;
+        for (TActorIterator<AHCFxActor> It(TestWorld.World); It; ++It)
+        {
+            bFlashAtMuzzle |= FVector::Dist((*It)->GetActorLocation(), Muzzle) < 0.01;
+        }
+        EXPECT_TRUE(bFlashAtMuzzle) << (bOwn ? "this machine's player" : "a bot");
+    }
 }
 
 TEST(WeaponFxNumbers, TracerTimeScaleFollowsTheDistanceUpToItsCap)
