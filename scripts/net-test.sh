@@ -70,6 +70,8 @@ link="net.PktLag $lag; net.PktLagVariance $variance; net.PktLoss $loss"
 # A port nobody holds: the server says so when it cannot listen, and the next one is tried.
 port=$((20000 + RANDOM % 20000))
 for attempt in 1 2 3 4 5 6 7 8; do
+  # Emptied here, not by the background start's redirection, which may come after the first look at the log.
+  : >"$server_log"
   "$executable" NetTest -server -headless -HCNetTest -port=$port -seconds=$((time_limit + 30)) \
     "-ExecCmds=$link; net.PktSeed 1; hc.NetReport 2 arrange" >"$server_log" 2>&1 &
   server=$!

@@ -29,9 +29,14 @@ bool SameText(std::string_view A, std::string_view B, ESearchCase::Type SearchCa
     {
         return false;
     }
+    // The same bytes are the same text either way, and much cheaper to find than folding every character.
+    if (A == B)
+    {
+        return true;
+    }
     if (SearchCase == ESearchCase::CaseSensitive)
     {
-        return A == B;
+        return false;
     }
     return std::equal(A.begin(), A.end(), B.begin(), [](char X, char Y) { return FoldCase(X) == FoldCase(Y); });
 }

@@ -6,6 +6,16 @@
 
 #include <cmath>
 
+namespace
+{
+// The unscaled half height the character stands at: its class default's capsule, else the capsule as it is.
+float StandingCapsuleHalfHeight(const ACharacter& Character, const UCapsuleComponent& Capsule)
+{
+    const UCapsuleComponent* Standing = Character.GetClass()->GetDefaultObject<ACharacter>()->GetCapsuleComponent();
+    return Standing != nullptr ? Standing->GetUnscaledCapsuleHalfHeight() : Capsule.GetUnscaledCapsuleHalfHeight();
+}
+}
+
 void UCharacterMovementComponent::UpdateCharacterStateBeforeMovement(float DeltaSeconds)
 {
     (void)DeltaSeconds;
@@ -50,10 +60,7 @@ void UCharacterMovementComponent::UnCrouch()
         return;
     }
     UCapsuleComponent* Capsule = UpdatedCapsule.Get();
-    const UCapsuleComponent* Standing =
-        CharacterOwner->GetClass()->GetDefaultObject<ACharacter>()->GetCapsuleComponent();
-    const float StandingHalfHeight =
-        Standing != nullptr ? Standing->GetUnscaledCapsuleHalfHeight() : Capsule->GetUnscaledCapsuleHalfHeight();
+    const float StandingHalfHeight = StandingCapsuleHalfHeight(*CharacterOwner, *Capsule);
     const float OldHalfHeight = Capsule->GetUnscaledCapsuleHalfHeight();
     const float OldScaledHalfHeight = Capsule->GetScaledCapsuleHalfHeight();
     const double HeightScale = OldHalfHeight > 0.0f ? OldScaledHalfHeight / OldHalfHeight : 1.0;
@@ -80,10 +87,7 @@ void UCharacterMovementComponent::SetCrouchedInPlace(bool bCrouched)
         return;
     }
     UCapsuleComponent* Capsule = UpdatedCapsule.Get();
-    const UCapsuleComponent* Standing =
-        CharacterOwner->GetClass()->GetDefaultObject<ACharacter>()->GetCapsuleComponent();
-    const float StandingHalfHeight =
-        Standing != nullptr ? Standing->GetUnscaledCapsuleHalfHeight() : Capsule->GetUnscaledCapsuleHalfHeight();
+    const float StandingHalfHeight = StandingCapsuleHalfHeight(*CharacterOwner, *Capsule);
     const float OldHalfHeight = Capsule->GetUnscaledCapsuleHalfHeight();
     const float OldScaledHalfHeight = Capsule->GetScaledCapsuleHalfHeight();
     Capsule->SetCapsuleSize(Capsule->GetUnscaledCapsuleRadius(), bCrouched ? CrouchedHalfHeight : StandingHalfHeight,

@@ -43,7 +43,14 @@ FQuat SampleRotation(const TArray<float>& Times, const TArray<FQuat>& Values, fl
 
 TArray<FTransform> FAnimClipData::SampleLocalPose(const FReferenceSkeleton& Skeleton, float Time) const
 {
-    TArray<FTransform> Pose = Skeleton.GetLocalBindPose();
+    TArray<FTransform> Pose;
+    SampleLocalPose(Skeleton, Time, Pose);
+    return Pose;
+}
+
+void FAnimClipData::SampleLocalPose(const FReferenceSkeleton& Skeleton, float Time, TArray<FTransform>& Pose) const
+{
+    Skeleton.GetLocalBindPose(Pose);
     const float Clamped = std::clamp(Time, 0.0f, Length);
     for (const FBoneTrack& Track : Tracks)
     {
@@ -65,5 +72,4 @@ TArray<FTransform> FAnimClipData::SampleLocalPose(const FReferenceSkeleton& Skel
             Pose[Bone].SetScale3D(SampleVector(Track.ScaleTimes, Track.Scales, Clamped, bStepped));
         }
     }
-    return Pose;
 }

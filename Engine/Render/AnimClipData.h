@@ -34,4 +34,6 @@ struct FAnimClipData
     // The skeleton's local pose at Time (clamped to the clip): tracks bind to bones by name; bones without a track
     // keep their bind pose; positions and scales blend linearly, rotations spherically.
     TArray<FTransform> SampleLocalPose(const FReferenceSkeleton& Skeleton, float Time) const;
+    // The same into OutPose, reusing its storage.
+    void SampleLocalPose(const FReferenceSkeleton& Skeleton, float Time, TArray<FTransform>& OutPose) const;
 };

@@ -28,23 +28,37 @@ const FMeshSocket* FReferenceSkeleton::FindSocket(FName SocketName) const
 TArray<FTransform> FReferenceSkeleton::GetLocalBindPose() const
 {
     TArray<FTransform> Pose;
+    GetLocalBindPose(Pose);
+    return Pose;
+}
+
+void FReferenceSkeleton::GetLocalBindPose(TArray<FTransform>& OutPose) const
+{
+    OutPose.Reset();
+    OutPose.Reserve(Bones.Num());
     for (const FMeshBone& Bone : Bones)
     {
-        Pose.Add(Bone.LocalBindPose);
+        OutPose.Add(Bone.LocalBindPose);
     }
-    return Pose;
 }
 
 TArray<FTransform> FReferenceSkeleton::ToComponentSpace(const TArray<FTransform>& LocalPose) const
 {
-    TArray<FTransform> Pose = LocalPose;
-    for (int32 Index = 0; Index < Pose.Num() && Index < Bones.Num(); ++Index)
+    TArray<FTransform> Pose;
+    ToComponentSpace(LocalPose, Pose);
+    return Pose;
+}
+
+void FReferenceSkeleton::ToComponentSpace(const TArray<FTransform>& LocalPose, TArray<FTransform>& OutPose) const
+{
+    OutPose = LocalPose;
+    // A parent comes before its children, so it is already in component space when they need it.
+    for (int32 Index = 0; Index < OutPose.Num() && Index < Bones.Num(); ++Index)
     {
         const int32 Parent = Bones[Index].ParentIndex;
         if (Parent != INDEX_NONE)
         {
-            Pose[Index] = LocalPose[Index] * Pose[Parent];
+            OutPose[Index] = OutPose[Index] * OutPose[Parent];
         }
     }
-    return Pose;
 }

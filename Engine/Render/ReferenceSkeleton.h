@@ -35,6 +35,10 @@ public:
     const FMeshSocket* FindSocket(FName SocketName) const;
     // The bind pose, one local transform per bone.
     TArray<FTransform> GetLocalBindPose() const;
+    // The same into OutPose, reusing its storage.
+    void GetLocalBindPose(TArray<FTransform>& OutPose) const;
     // Component-space transforms of local ones (one per bone, in bone order).
     TArray<FTransform> ToComponentSpace(const TArray<FTransform>& LocalPose) const;
+    // The same into OutPose, reusing its storage.
+    void ToComponentSpace(const TArray<FTransform>& LocalPose, TArray<FTransform>& OutPose) const;
 };

@@ -75,9 +75,15 @@ void USkeletalMeshComponent::RefreshPose()
     }
     const FReferenceSkeleton& Skeleton = Mesh->GetRefSkeleton();
     const UAnimSequence* Clip = AnimationMode == EAnimationMode::AnimationSingleNode ? Animation.Get() : nullptr;
-    const TArray<FTransform> Local =
-        Clip != nullptr ? Clip->GetClip().SampleLocalPose(Skeleton, Position) : Skeleton.GetLocalBindPose();
-    ComponentSpacePose = Skeleton.ToComponentSpace(Local);
+    if (Clip != nullptr)
+    {
+        Clip->GetClip().SampleLocalPose(Skeleton, Position, LocalPose);
+    }
+    else
+    {
+        Skeleton.GetLocalBindPose(LocalPose);
+    }
+    Skeleton.ToComponentSpace(LocalPose, ComponentSpacePose);
     UpdateChildTransforms();
 }
 

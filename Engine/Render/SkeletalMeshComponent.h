@@ -83,4 +83,6 @@ private:
     bool bPlaying = false;
     bool bLooping = false;
     TArray<FTransform> ComponentSpacePose;
+    // The sampled local pose, kept so that each refresh reuses its storage.
+    TArray<FTransform> LocalPose;
 };

@@ -1,6 +1,7 @@
 // Choosing the movement clip from a local velocity, and the names of clip assets.
 #include "HCCharacterClips.h"
 
+#include <array>
 #include <cmath>
 
 namespace
@@ -23,16 +24,28 @@ const char* DirectionNameOfSector(int32 Sector)
     return Names[((Sector % DirectionSectors) + DirectionSectors) % DirectionSectors];
 }
 
-FString MovementClipPath(const FVector& LocalVelocity)
+const FString& MovementClipPath(const FVector& LocalVelocity)
 {
+    static const FString Standing;
+    // Every gait's path in every direction, made once: walking in sectors 0 to 7, jogging after them.
+    static const std::array<FString, 2 * DirectionSectors> Paths = []
+    {
+        std::array<FString, 2 * DirectionSectors> Made;
+        for (int32 Index = 0; Index < 2 * DirectionSectors; ++Index)
+        {
+            const char* Gait = Index < DirectionSectors ? "Walk" : "Jog";
+            Made[Index] = FString::Printf("Rifle/%s/MF_Rifle_%s_%s", Gait, Gait, DirectionNameOfSector(Index));
+        }
+        return Made;
+    }();
     const double Speed = std::sqrt(LocalVelocity.X * LocalVelocity.X + LocalVelocity.Y * LocalVelocity.Y);
     if (!(Speed >= MinMovingSpeedCm))
     {
-        return FString();
+        return Standing;
     }
-    const char* Gait = Speed > MaxWalkingSpeedCm ? "Jog" : "Walk";
+    const int32 GaitOffset = Speed > MaxWalkingSpeedCm ? DirectionSectors : 0;
     const double Angle = std::atan2(LocalVelocity.Y, LocalVelocity.X) * RadiansToDegrees;
-    return FString::Printf("Rifle/%s/MF_Rifle_%s_%s", Gait, Gait, DirectionNameOfSector(DirectionSectorOfAngle(Angle)));
+    return Paths[GaitOffset + DirectionSectorOfAngle(Angle)];
 }
 
 FString ClipAssetName(const FString& Path)

@@ -26,8 +26,8 @@ int32 DirectionSectorOfAngle(double AngleDegrees);
 const char* DirectionNameOfSector(int32 Sector);
 
 // The movement clip's path for a velocity in the pawn's own frame ("Rifle/Jog/MF_Rifle_Jog_Fwd"), or empty when
-// the planar speed is below walking.
-FString MovementClipPath(const FVector& LocalVelocity);
+// the planar speed is below walking; the text lives as long as the process.
+const FString& MovementClipPath(const FVector& LocalVelocity);
 
 // The asset name of a clip path: its last part ("MF_Rifle_Idle_ADS").
 FString ClipAssetName(const FString& Path);

@@ -215,7 +215,8 @@ void UHCCharacterVisual::TickComponent(float DeltaTime, ELevelTick TickType,
     }
     // Possession can arrive after the animator's first tick (a client's own pawn); wake it then.
     UActorComponent* SleepingAnimator = Animator.Get();
-    if (SleepingAnimator != nullptr && !SleepingAnimator->IsComponentTickEnabled() && Character->IsLocallyControlled())
+    if (SleepingAnimator != nullptr && !SleepingAnimator->IsComponentTickEnabled() &&
+        UHCViewModelAnimator::MovesViewModelOf(Character))
     {
         SleepingAnimator->SetComponentTickEnabled(true);
     }
@@ -273,7 +274,7 @@ void UHCCharacterVisual::ChooseClip()
         PlayClip("fall", HCClipPaths::Fall, true);
         return;
     }
-    const FString Moving = MovementClipPath(Character->GetActorRotation().UnrotateVector(Character->GetVelocity()));
+    const FString& Moving = MovementClipPath(Character->GetActorRotation().UnrotateVector(Character->GetVelocity()));
     if (!Moving.IsEmpty())
     {
         PlayClip(Moving, Moving, true);

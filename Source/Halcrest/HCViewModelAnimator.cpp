@@ -7,16 +7,23 @@
 #include "HCWeaponAudio.h"
 #include "HCWeaponComponent.h"
 #include "Core/Rotator.h"
+#include "World/Controller.h"
 
 UHCViewModelAnimator::UHCViewModelAnimator()
 {
     PrimaryComponentTick.bCanEverTick = true;
 }
 
+bool UHCViewModelAnimator::MovesViewModelOf(const APawn* Pawn)
+{
+    const AController* Controller = Pawn != nullptr ? Pawn->GetController() : nullptr;
+    return Controller != nullptr && Controller->IsLocalPlayerController();
+}
+
 bool UHCViewModelAnimator::IsOwnerLocalPlayerCharacter() const
 {
     const AHCPlayerCharacter* Character = Cast<AHCPlayerCharacter>(GetOwner());
-    return Character != nullptr && Character->IsLocallyControlled();
+    return Character != nullptr && MovesViewModelOf(Character);
 }
 
 void UHCViewModelAnimator::BeginPlay()
@@ -34,11 +41,28 @@ void UHCViewModelAnimator::BeginPlay()
     }
 }
 
-FString UHCViewModelAnimator::CurrentViewModelWeaponId() const
+FName UHCViewModelAnimator::CurrentViewModelWeaponName() const
 {
+    static const FName DefaultWeaponId("rifle");
     const AActor* Owner = GetOwner();
     const UHCWeaponAudio* Audio = Owner != nullptr ? Owner->FindComponentByClass<UHCWeaponAudio>() : nullptr;
-    return Audio != nullptr && !Audio->WeaponId.IsNone() ? Audio->WeaponId.ToString() : FString("rifle");
+    return Audio != nullptr && !Audio->WeaponId.IsNone() ? Audio->WeaponId : DefaultWeaponId;
+}
+
+FString UHCViewModelAnimator::CurrentViewModelWeaponId() const
+{
+    return CurrentViewModelWeaponName().ToString();
+}
+
+const ViewModelData* UHCViewModelAnimator::CurrentViewModelData()
+{
+    const FName WeaponId = CurrentViewModelWeaponName();
+    if (WeaponId != CachedWeaponId)
+    {
+        CachedWeaponId = WeaponId;
+        CachedData = LoadViewModelData(WeaponId.ToString());
+    }
+    return CachedData;
 }
 
 void UHCViewModelAnimator::OnShotFxKick(FVector Origin, FVector End)
@@ -53,7 +77,7 @@ void UHCViewModelAnimator::OnShotFxKick(FVector Origin, FVector End)
     {
         return;
     }
-    if (const ViewModelData* Data = LoadViewModelData(CurrentViewModelWeaponId()))
+    if (const ViewModelData* Data = CurrentViewModelData())
     {
         Spring.Kick(Data->kick, 1.0f);
     }
@@ -63,7 +87,8 @@ void UHCViewModelAnimator::TickComponent(float DeltaTime, ELevelTick TickType,
                                          FActorComponentTickFunction* ThisTickFunction)
 {
     Super::TickComponent(DeltaTime, TickType, ThisTickFunction);
-    // Other players' pawns sleep here; the visual wakes this again should the pawn become locally controlled.
+    // Bots and other players' pawns sleep here; the visual wakes this again should this machine's player take
+    // the pawn.
     if (!IsOwnerLocalPlayerCharacter())
     {
         SetComponentTickEnabled(false);
@@ -71,7 +96,7 @@ void UHCViewModelAnimator::TickComponent(float DeltaTime, ELevelTick TickType,
     }
     const AHCPlayerCharacter* Character = CastChecked<AHCPlayerCharacter>(GetOwner());
     UHCCharacterVisual* Visual = Character->FindComponentByClass<UHCCharacterVisual>();
-    const ViewModelData* Data = Visual != nullptr ? LoadViewModelData(CurrentViewModelWeaponId()) : nullptr;
+    const ViewModelData* Data = Visual != nullptr ? CurrentViewModelData() : nullptr;
     if (Data == nullptr)
     {
         return;

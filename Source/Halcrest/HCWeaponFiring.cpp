@@ -101,7 +101,8 @@ void UHCWeaponComponent::PredictShot(const FVector& Origin, const FVector& Direc
     ++ShotIndex;
 
     FHitResult Hit;
-    const FCollisionQueryParams Params(FName("HCWeaponLocal"), true, GetOwner());
+    static const FName TraceTag("HCWeaponLocal");
+    const FCollisionQueryParams Params(TraceTag, true, GetOwner());
     const FVector End = Origin + Direction * Definition.RangeCm;
     if (World->LineTraceSingleByChannel(Hit, Origin, End, ECC_Visibility, Params) &&
         FindVitals(Hit.GetActor()) != nullptr)

@@ -8,6 +8,7 @@
 #include "HCCharacterVisual.h"
 #include "HCCodeFx.h"
 #include "HCShotEvents.h"
+#include "HCViewModelAnimator.h"
 #include "HCWeaponAudio.h"
 #include "HCWeaponComponent.h"
 #include "HCWeaponFxData.h"
@@ -114,8 +115,9 @@ void UHCWeaponFx::PlayShotFx(FVector Origin, FVector End)
     float MuzzleScale = 1.0f;
     if (const UHCCharacterVisual* Visual = Owner != nullptr ? Owner->FindComponentByClass<UHCCharacterVisual>() : nullptr)
     {
-        const APawn* Pawn = Cast<APawn>(Owner);
-        const bool bLocal = Pawn != nullptr && Pawn->IsLocallyControlled();
+        // Only this machine's player sees the pawn through its first-person weapon; everyone else sees the one in
+        // its hand, bots included.
+        const bool bLocal = UHCViewModelAnimator::MovesViewModelOf(Cast<APawn>(Owner));
         FVector Answer;
         if (Visual->GetMuzzleLocation(bLocal, Answer))
         {

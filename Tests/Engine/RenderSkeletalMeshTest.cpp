@@ -1,5 +1,5 @@
-// Skeletal mesh components in a world: a clip played once or looping, the pose it samples, and a weapon on the
-// "hand_r" socket following it, without anything drawn.
+// Skeletal mesh components in a world: a clip played once or looping, the pose it samples (nothing left of the
+// clip before), and a weapon on the "hand_r" socket following it, without anything drawn.
 #include "GlbTestFile.h"
 #include "ScratchFolder.h"
 #include "WorldTestFixture.h"
@@ -116,4 +116,25 @@ TEST_F(RenderSkeletalMesh, SpacesBonesAndMissingSockets)
     EXPECT_EQ(Actor->Body->GetSocketLocation(FName("hand_l")), Actor->Body->GetComponentLocation());
     Actor->Body->SetSkeletalMesh(nullptr);
     EXPECT_FALSE(Actor->Body->DoesSocketExist(FName("hand_r")));
+}
+
+TEST_F(RenderSkeletalMesh, AClipWithoutTheBonesTrackPutsItBackInItsBindPose)
+{
+    FWorldTestWorld World;
+    ASkeletalTestActor* Actor = World.Spawn<ASkeletalTestActor>(FVector(0, 0, 0));
+    Actor->Body->SetSkeletalMesh(Mesh);
+    Actor->Body->SetAnimationMode(EAnimationMode::AnimationSingleNode);
+    Actor->Body->PlayAnimation(Clip, true);
+    World.Step(30);
+    ASSERT_NEAR(FVector::Dist(Actor->Body->GetSocketLocation(FName("hand_r")), HandAt(22.5)), 0.0, 0.05);
+
+    UAnimSequence* Still = NewObject<UAnimSequence>();
+    FAnimClipData Data;
+    Data.Name = FName("Still");
+    Data.Length = 1.0f;
+    Still->SetClip(Data);
+    Actor->Body->PlayAnimation(Still, true);
+    World.Step(2);
+    EXPECT_NEAR(FVector::Dist(Actor->Body->GetSocketLocation(FName("hand_r")), HandAt(90.0)), 0.0, 1e-3)
+        << "nothing of the last clip's pose is left over";
 }

@@ -11,6 +11,23 @@ TEST(String, EqualityAndHashIgnoreCase)
     EXPECT_TRUE(FString("abc") < FString("ABD"));
 }
 
+TEST(String, EqualsInEitherCaseRule)
+{
+    const struct
+    {
+        const char* A;
+        const char* B;
+        bool bSameCase;
+        bool bIgnoringCase;
+    } Cases[] = {{"reload", "reload", true, true}, {"Reload", "rELOAD", false, true}, {"reload", "relaod", false, false},
+                 {"reload", "reloads", false, false}, {"", "", true, true},           {"", "a", false, false}};
+    for (const auto& Case : Cases)
+    {
+        EXPECT_EQ(FString(Case.A).Equals(Case.B, ESearchCase::CaseSensitive), Case.bSameCase) << Case.A << Case.B;
+        EXPECT_EQ(FString(Case.A).Equals(Case.B, ESearchCase::IgnoreCase), Case.bIgnoringCase) << Case.A << Case.B;
+    }
+}
+
 TEST(String, PrintfSpecifiers)
 {
     const FString Name("rifle");

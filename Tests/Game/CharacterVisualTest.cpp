@@ -1,8 +1,12 @@
 // The character visual: the clip choice's sectors and speed thresholds, the hit threshold, weapon meshes, the team
-// material after a late team change, the view model woken by a late possession, and the weapon effects' numbers.
+// material after a late team change, the view model moved only for this machine's player, woken by a late
+// possession and following a weapon change, the muzzle a shot's flash leaves, and the weapon effects' numbers.
 #include "HCCharacterClips.h"
 #include "HCCharacterVisual.h"
+#include "HCFxActor.h"
 #include "HCPlayerCharacter.h"
+#include "HCPlayerController.h"
+#include "HCSessionScenarioActors.h"
 #include "HCTestController.h"
 #include "HCTestWorld.h"
 #include "HCViewModelAnimator.h"
@@ -14,11 +18,15 @@
 #include "Render/SkeletalMeshComponent.h"
 #include "Render/StaticMesh.h"
 #include "Render/StaticMeshComponent.h"
+#include "World/AIController.h"
+#include "World/ActorIterator.h"
+#include "World/PlayerController.h"
 #include "World/World.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 
 TEST(CharacterClips, HeadingsFallIntoTheNearestOfEightSectors)
 {
@@ -148,7 +156,11 @@ TEST_F(FCharacterVisualTest, ATeamSetAfterSpawnRecoloursTheBody)
 
 TEST_F(FCharacterVisualTest, AViewModelPossessedAfterItsFirstTickStillKicks)
 {
-    AHCPlayerCharacter* Player = TestWorld.World->SpawnActor<AHCPlayerCharacter>(FVector(0.0, 0.0, 95.0),
+    AHCPlayerCharacter* Own = nullptr;
+    FString Error;
+    AHCPlayerController* LocalPlayer = SpawnLocalTestPlayer(TestWorld, Own, Error);
+    ASSERT_NE(LocalPlayer, nullptr) << *Error;
+    AHCPlayerCharacter* Player = TestWorld.World->SpawnActor<AHCPlayerCharacter>(FVector(300.0, 0.0, 95.0),
                                                                                  FRotator::ZeroRotator);
     TestWorld.Step(3);
     UHCCharacterVisual* Visual = Player->FindComponentByClass<UHCCharacterVisual>();
@@ -157,11 +169,116 @@ TEST_F(FCharacterVisualTest, AViewModelPossessedAfterItsFirstTickStillKicks)
     TestWorld.Step(1);
     EXPECT_NEAR(Visual->ViewModelPose.GetTranslation().X, 0.0, 1e-9) << "nobody controls the pawn yet";
 
-    TestWorld.World->SpawnActor<AHCTestController>()->Possess(Player);
+    LocalPlayer->Possess(Player);
     TestWorld.Step(1);
     Player->GetWeapon()->OnShotFx.Broadcast(Origin, Origin + FVector(60.0, 0.0, 0.0));
     TestWorld.Step(1);
     EXPECT_LT(Visual->ViewModelPose.GetTranslation().X, -0.1);
+}
+
+TEST_F(FCharacterVisualTest, OnlyThisMachinesOwnPlayerMovesItsViewModel)
+{
+    AHCPlayerCharacter* Own = nullptr;
+    FString Error;
+    ASSERT_NE(SpawnLocalTestPlayer(TestWorld, Own, Error), nullptr) << *Error;
+    // A bot's controller and a plain controller run on this machine too, but no one here looks through them; a
+    // player controller without a local player stands for a player elsewhere.
+    const struct
+    {
+        const char* Who;
+        UClass* ControllerClass;
+        bool bMovesViewModel;
+    } Cases[] = {{"this machine's player", nullptr, true},
+                 {"a bot", AAIController::StaticClass(), false},
+                 {"a plain local controller", AHCTestController::StaticClass(), false},
+                 {"a player elsewhere", APlayerController::StaticClass(), false}};
+    FActorSpawnParameters Always;
+    Always.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+    constexpr int32 CaseCount = static_cast<int32>(std::size(Cases));
+    TArray<AHCPlayerCharacter*> Pawns;
+    for (int32 Index = 0; Index < CaseCount; ++Index)
+    {
+        const auto& Case = Cases[Index];
+        AHCPlayerCharacter* Pawn = Own;
+        if (Case.ControllerClass != nullptr)
+        {
+            const FTransform At(FRotator::ZeroRotator, FVector(0.0, 300.0 * Index, 95.0));
+            Pawn = CastChecked<AHCPlayerCharacter>(
+                TestWorld.World->SpawnActor(AHCPlayerCharacter::StaticClass(), &At, Always));
+            CastChecked<AController>(TestWorld.World->SpawnActor(Case.ControllerClass, nullptr, Always))
+                ->Possess(Pawn);
+        }
+        Pawns.Add(Pawn);
+    }
+    TestWorld.Step(3);
+    for (AHCPlayerCharacter* Pawn : Pawns)
+    {
+        const FVector Origin = Pawn->GetActorLocation() + FVector(0.0, 0.0, 74.0);
+        Pawn->GetWeapon()->OnShotFx.Broadcast(Origin, Origin + FVector(60.0, 0.0, 0.0));
+    }
+    TestWorld.Step(1);
+    for (int32 Index = 0; Index < CaseCount; ++Index)
+    {
+        const auto& Case = Cases[Index];
+        const UHCCharacterVisual* Visual = Pawns[Index]->FindComponentByClass<UHCCharacterVisual>();
+        const UHCViewModelAnimator* Animator = Pawns[Index]->FindComponentByClass<UHCViewModelAnimator>();
+        EXPECT_EQ(UHCViewModelAnimator::MovesViewModelOf(Pawns[Index]), Case.bMovesViewModel) << Case.Who;
+        EXPECT_EQ(Animator->IsComponentTickEnabled(), Case.bMovesViewModel) << Case.Who;
+        EXPECT_EQ(Visual->ViewModelPose.GetTranslation().X < -0.1, Case.bMovesViewModel) << Case.Who;
+    }
+}
+
+TEST_F(FCharacterVisualTest, AWeaponChangeKicksWithTheNewWeaponsData)
+{
+    AHCPlayerCharacter* Player = nullptr;
+    FString Error;
+    ASSERT_NE(SpawnLocalTestPlayer(TestWorld, Player, Error), nullptr) << *Error;
+    const UHCCharacterVisual* Visual = Player->FindComponentByClass<UHCCharacterVisual>();
+    const auto KickBack = [&]
+    {
+        TestWorld.Step(120);
+        const FVector Origin = Player->GetActorLocation() + FVector(0.0, 0.0, 74.0);
+        Player->GetWeapon()->OnShotFx.Broadcast(Origin, Origin + FVector(60.0, 0.0, 0.0));
+        TestWorld.Step(1);
+        return Visual->ViewModelPose.GetTranslation().X;
+    };
+    const double Rifle = KickBack();
+    Player->EquipWeaponByName(FName("smg"));
+    const double Smg = KickBack();
+    Player->EquipWeaponByName(FName("rifle"));
+    EXPECT_LT(Smg, -0.05);
+    EXPECT_GT(Smg, Rifle + 0.05) << "the smg kicks less than the rifle";
+    EXPECT_DOUBLE_EQ(KickBack(), Rifle) << "and the rifle kicks as before once it is back";
+}
+
+TEST_F(FCharacterVisualTest, AShotsFlashLeavesTheWeaponItsViewerSees)
+{
+    AHCPlayerCharacter* Own = nullptr;
+    FString Error;
+    ASSERT_NE(SpawnLocalTestPlayer(TestWorld, Own, Error), nullptr) << *Error;
+    FActorSpawnParameters Always;
+    Always.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+    const FTransform At(FRotator::ZeroRotator, FVector(0.0, 400.0, 95.0));
+    AHCPlayerCharacter* Bot =
+        CastChecked<AHCPlayerCharacter>(TestWorld.World->SpawnActor(AHCPlayerCharacter::StaticClass(), &At, Always));
+    TestWorld.World->SpawnActor<AAIController>()->Possess(Bot);
+    TestWorld.Step(3);
+
+    // The flash of this machine's player comes from the first-person weapon, a bot's from the one in its hand.
+    for (AHCPlayerCharacter* Shooter : {Own, Bot})
+    {
+        const bool bOwn = Shooter == Own;
+        FVector Muzzle;
+        ASSERT_TRUE(Shooter->FindComponentByClass<UHCCharacterVisual>()->GetMuzzleLocation(bOwn, Muzzle));
+        const FVector Origin = Shooter->GetActorLocation() + FVector(0.0, 0.0, 74.0);
+        Shooter->FindComponentByClass<UHCWeaponFx>()->PlayShotFx(Origin, Origin + FVector(3000.0, 0.0, 0.0));
+        bool bFlashAtMuzzle = false;
+        for (TActorIterator<AHCFxActor> It(TestWorld.World); It; ++It)
+        {
+            bFlashAtMuzzle |= FVector::Dist((*It)->GetActorLocation(), Muzzle) < 0.01;
+        }
+        EXPECT_TRUE(bFlashAtMuzzle) << (bOwn ? "this machine's player" : "a bot");
+    }
 }
 
 TEST(WeaponFxNumbers, TracerTimeScaleFollowsTheDistanceUpToItsCap)

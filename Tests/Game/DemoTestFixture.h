@@ -8,12 +8,25 @@
 #include "HCTestWorld.h"
 #include "Render/Screenshot.h"
 #include "VerbosityLogCapture.h"
+#include "World/ActorIterator.h"
 #include "World/World.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+// The world's actors of class T, in the engine's actor order.
+template <typename T>
+TArray<T*> ActorsOf(UWorld* World)
+{
+    TArray<T*> Found;
+    for (TActorIterator<T> It(World); It; ++It)
+    {
+        Found.Add(*It);
+    }
+    return Found;
+}
 
 class FDemoTest : public ::testing::Test
 {

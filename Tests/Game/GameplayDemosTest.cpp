@@ -14,17 +14,6 @@
 
 namespace
 {
-template <typename T>
-TArray<T*> ActorsOf(UWorld* World)
-{
-    TArray<T*> Found;
-    for (TActorIterator<T> It(World); It; ++It)
-    {
-        Found.Add(*It);
-    }
-    return Found;
-}
-
 class FGameplayDemoTest : public FDemoTest
 {
 protected:

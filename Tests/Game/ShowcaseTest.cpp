@@ -25,17 +25,6 @@ FHCCameraKey Key(double X, double Y, double Z, double Pitch, double Yaw, double 
     return FHCCameraKey{FVector(X, Y, Z), FRotator(Pitch, Yaw, Roll)};
 }
 
-template <typename T>
-TArray<T*> ActorsOf(UWorld* World)
-{
-    TArray<T*> Found;
-    for (TActorIterator<T> It(World); It; ++It)
-    {
-        Found.Add(*It);
-    }
-    return Found;
-}
-
 class FShowcaseTest : public FDemoTest
 {
 protected:

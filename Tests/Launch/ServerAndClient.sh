@@ -23,6 +23,7 @@ fail() {
 # A port nobody holds: the server says so when it cannot listen, and the next one is tried.
 port=$(( 20000 + $$ % 20000 ))
 for attempt in 1 2 3 4 5 6 7 8; do
+  : >"$work/server.log"
   "$executable" "$mode" -headless -port=$port -seconds=5 >"$work/server.log" 2>&1 &
   server=$!
   sleep 0.5

@@ -3,12 +3,16 @@
 
 #include "HCGameMode.h"
 #include "HCPlayerCharacter.h"
+#include "HCPlayerController.h"
 #include "HCPlaySession.h"
 #include "HCTestController.h"
 #include "HCTestWorld.h"
 #include "Physics/BoxComponent.h"
 #include "Physics/CollisionProfile.h"
 #include "World/ActorIterator.h"
+#include "World/Engine.h"
+#include "World/GameInstance.h"
+#include "World/LocalPlayer.h"
 #include "World/World.h"
 
 namespace
@@ -69,4 +73,32 @@ AHCPlayerCharacter* SpawnSessionHuman(FHCTestWorld& TestWorld, const FVector& At
         Controller->Possess(Human);
     }
     return Human;
+}
+
+AHCPlayerController* SpawnLocalTestPlayer(FHCTestWorld& TestWorld, AHCPlayerCharacter*& OutPawn, FString& OutError)
+{
+    if (TestWorld.GameInstance == nullptr)
+    {
+        OutError = TEXT("the test world has no game instance");
+        return nullptr;
+    }
+    ULocalPlayer* LocalPlayer = NewObject<ULocalPlayer>(GEngine);
+    if (TestWorld.GameInstance->AddLocalPlayer(LocalPlayer, INDEX_NONE) == INDEX_NONE)
+    {
+        OutError = TEXT("the game instance refused the local player");
+        return nullptr;
+    }
+    TestWorld.LocalPlayer = LocalPlayer;
+    FActorSpawnParameters Always;
+    Always.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
+    const FTransform At(FRotator::ZeroRotator, FVector(0.0, 0.0, 90.0));
+    OutPawn = CastChecked<AHCPlayerCharacter>(
+        TestWorld.World->SpawnActor(AHCPlayerCharacter::StaticClass(), &At, Always));
+    AHCPlayerController* Controller = CastChecked<AHCPlayerController>(
+        TestWorld.World->SpawnActor(AHCPlayerController::StaticClass(), nullptr, Always));
+    Controller->SetPlayer(LocalPlayer);
+    Controller->InitInputSystem();
+    Controller->Possess(OutPawn);
+    OutPawn->PawnClientRestart();
+    return Controller;
 }

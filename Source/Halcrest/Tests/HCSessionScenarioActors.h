@@ -1,9 +1,12 @@
-// Play-session and HUD fixtures: blocks and walls, the standard human, the test controller, sessions and game modes.
+// Play-session and HUD fixtures: blocks and walls, the standard human, the test controller, sessions, game modes
+// and a local player.
 #pragma once
 
+#include "Core/String.h"
 #include "Core/Vector.h"
 
 class AHCGameMode;
+class AHCPlayerController;
 class AHCPlayerCharacter;
 class AHCTestController;
 class AActor;
@@ -28,3 +31,7 @@ AHCTestController* SpawnTestController(UWorld* World, const FActorSpawnParameter
 // A player character at At with the zero rotation, possessed by a test controller (the session's human); no frames
 // are stepped and no team is set.
 AHCPlayerCharacter* SpawnSessionHuman(FHCTestWorld& TestWorld, const FVector& At);
+
+// A local player with an AHCPlayerController possessing a player character at (0, 0, 90); null with OutError when
+// the world cannot host one.
+AHCPlayerController* SpawnLocalTestPlayer(FHCTestWorld& TestWorld, AHCPlayerCharacter*& OutPawn, FString& OutError);

@@ -4,6 +4,7 @@
 #include "HCGameMode.h"
 #include "HCPlayerCharacter.h"
 #include "HCPlayerController.h"
+#include "HCSessionScenarioActors.h"
 #include "HCTestWorld.h"
 #include "HCWeaponComponent.h"
 #include "Input/EnhancedInputSubsystem.h"
@@ -18,36 +19,6 @@
 namespace
 {
 constexpr auto ScenarioFlags = EAutomationTestFlags::ApplicationContextMask | EAutomationTestFlags::ProductFilter;
-
-// A local player with an AHCPlayerController possessing a player character at (0, 0, 90); null with OutError when
-// the world cannot host one.
-AHCPlayerController* SpawnLocalTestPlayer(FHCTestWorld& TestWorld, AHCPlayerCharacter*& OutPawn, FString& OutError)
-{
-    if (TestWorld.GameInstance == nullptr)
-    {
-        OutError = TEXT("the test world has no game instance");
-        return nullptr;
-    }
-    ULocalPlayer* LocalPlayer = NewObject<ULocalPlayer>(GEngine);
-    if (TestWorld.GameInstance->AddLocalPlayer(LocalPlayer, INDEX_NONE) == INDEX_NONE)
-    {
-        OutError = TEXT("the game instance refused the local player");
-        return nullptr;
-    }
-    TestWorld.LocalPlayer = LocalPlayer;
-    FActorSpawnParameters Always;
-    Always.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AlwaysSpawn;
-    const FTransform At(FRotator::ZeroRotator, FVector(0.0, 0.0, 90.0));
-    OutPawn = CastChecked<AHCPlayerCharacter>(
-        TestWorld.World->SpawnActor(AHCPlayerCharacter::StaticClass(), &At, Always));
-    AHCPlayerController* Controller = CastChecked<AHCPlayerController>(
-        TestWorld.World->SpawnActor(AHCPlayerController::StaticClass(), nullptr, Always));
-    Controller->SetPlayer(LocalPlayer);
-    Controller->InitInputSystem();
-    Controller->Possess(OutPawn);
-    OutPawn->PawnClientRestart();
-    return Controller;
-}
 
 bool IsMappingActive(const AHCPlayerController* Controller, const AHCPlayerCharacter* Pawn)
 {

@@ -2,10 +2,11 @@
 #include "Automation/AutomationTest.h"
 #include "HCCharacterVisual.h"
 #include "HCPlayerCharacter.h"
+#include "HCPlayerController.h"
+#include "HCSessionScenarioActors.h"
 #include "HCTestWorld.h"
 #include "HCVisualScenarioActors.h"
 #include "HCWeaponComponent.h"
-#include "HCWeaponScenarioActors.h"
 
 #include <cmath>
 
@@ -34,8 +35,10 @@ double Translation(const FTransform& Pose)
 bool FHCViewModelTest::RunTest(const FString&)
 {
     FHCTestWorld TestWorld = MakeTestWorld();
-    AHCPlayerCharacter* Player = SpawnPlayerAt(TestWorld, FVector(0.0, 0.0, 90.0));
-    if (!TestNotNull(TEXT("the player spawns"), Player))
+    AHCPlayerCharacter* Player = nullptr;
+    FString Error;
+    const AHCPlayerController* LocalPlayer = SpawnLocalTestPlayer(TestWorld, Player, Error);
+    if (!TestNotNull(*FString::Printf(TEXT("the local player spawns %s"), *Error), LocalPlayer))
     {
         return false;
     }
