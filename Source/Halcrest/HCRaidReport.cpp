@@ -3,6 +3,7 @@
 
 #include "Core/CommandLine.h"
 #include "Core/FileHelper.h"
+#include "Core/FileManager.h"
 #include "Core/Log.h"
 #include "Core/Parse.h"
 #include "Core/Paths.h"
@@ -211,7 +212,8 @@ void AHCRaidReport::WriteReport()
 {
     const FString Path = GetReportPath();
     UE_LOG(LogTemp, Display, TEXT("HC_RAID report: %s"), *Path);
-    if (!FFileHelper::SaveStringToFile(ReportText, *Path))
+    if (!IFileManager::Get().MakeDirectory(*FPaths::ProjectSavedDir(), true) ||
+        !FFileHelper::SaveStringToFile(ReportText, *Path))
     {
         UE_LOG(LogTemp, Warning, TEXT("HC_RAID the report could not be written to %s"), *Path);
     }

@@ -3,6 +3,7 @@
 // terminal shows.
 #include "Core/FileHelper.h"
 #include "Core/FileManager.h"
+#include "Core/Paths.h"
 #include "Core/PlatformMisc.h"
 #include "HCBoss.h"
 #include "HCEncounterDirector.h"
@@ -19,7 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -42,9 +45,39 @@ bool EndsWith(const FString& Text, const char* Suffix)
     return Own.size() >= Tail.size() && Own.compare(Own.size() - Tail.size(), Tail.size(), Tail) == 0;
 }
 
+// The project as it is, but with a Saved/ of its own while it lives, so that the report these tests write and
+// delete is never the one a headless raid run beside them (another ctest test) writes.
+class FProjectWithOwnSaved
+{
+public:
+    FProjectWithOwnSaved()
+    {
+        const std::filesystem::path Project(FPaths::ProjectDir().ToStdString());
+        Root = std::filesystem::temp_directory_path() / ("halcrest-raid-report-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(Root);
+        for (const char* Folder : {"Config", "Content", "Data"})
+        {
+            std::filesystem::create_directory_symlink(Project / Folder, Root / Folder);
+        }
+        FPaths::SetProjectDirForTesting(FString(Root.string().c_str()));
+    }
+    ~FProjectWithOwnSaved()
+    {
+        FPaths::SetProjectDirForTesting("");
+        std::error_code Ignored;
+        std::filesystem::remove_all(Root, Ignored);
+    }
+    FProjectWithOwnSaved(const FProjectWithOwnSaved&) = delete;
+    FProjectWithOwnSaved& operator=(const FProjectWithOwnSaved&) = delete;
+
+private:
+    std::filesystem::path Root;
+};
+
 class FRaidReportTest : public ::testing::Test
 {
 protected:
+    FProjectWithOwnSaved Project;
     void SetUp() override
     {
         ResetEngineExitRequest();
