@@ -39,6 +39,14 @@ public:
         return BodyResponse < QueryResponse ? BodyResponse : QueryResponse;
     }
 
+    // The object types of the bodies this filter can give a response other than ignore, as bits (1 << type): by
+    // object types the queried ones, by channel those the query itself does not ignore. Every other body is
+    // ignored whatever its own responses.
+    uint32 GetMetObjectTypes() const
+    {
+        return bByObjectTypes ? ObjectTypes.GetObjectTypeMask() : QueryResponses.GetNotIgnoredChannels();
+    }
+
 private:
     FCollisionQueryFilter() = default;
 

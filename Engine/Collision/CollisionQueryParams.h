@@ -120,6 +120,8 @@ struct FCollisionObjectQueryParams
     {
         return ObjectType < ECC_MAX && (ObjectTypeMask & (1u << ObjectType)) != 0;
     }
+    // The queried object types as bits (1 << type).
+    uint32 GetObjectTypeMask() const { return ObjectTypeMask; }
     // False when no object type is queried.
     bool IsValid() const { return ObjectTypeMask != 0; }
 

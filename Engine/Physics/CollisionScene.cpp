@@ -72,6 +72,12 @@ bool BoxesTouch(const FBox& A, const FBox& B)
            A.Min.Z <= B.Max.Z && A.Max.Z >= B.Min.Z;
 }
 
+// A body's object type as the bounds tree's kind bits; a type outside the table is met by no filter.
+uint32 KindsOf(ECollisionChannel ObjectType)
+{
+    return ObjectType < ECC_MAX ? 1u << ObjectType : 0u;
+}
+
 // Earlier in time first; at the same time overlaps before the block, then by slot.
 bool IsMetBefore(const FHitResult& A, int32 SlotA, const FHitResult& B, int32 SlotB)
 {
@@ -189,6 +195,10 @@ bool FCollisionScene::SetBodyObjectType(FCollisionBodyHandle Body, ECollisionCha
     if (Slot != nullptr)
     {
         Slot->Desc.ObjectType = ObjectType;
+        if (Slot->Leaf != INDEX_NONE)
+        {
+            Tree.SetKinds(Slot->Leaf, KindsOf(ObjectType));
+        }
         RecordChange(GetQueriedBounds(*Slot), Slot->Desc);
     }
     return Slot != nullptr;
@@ -287,7 +297,7 @@ void FCollisionScene::PlaceBody(int32 Index)
     }
     if (Slot.Leaf == INDEX_NONE)
     {
-        Slot.Leaf = Tree.Add(Bounds, Index);
+        Slot.Leaf = Tree.Add(Bounds, Index, KindsOf(Slot.Desc.ObjectType));
     }
     else
     {
@@ -350,7 +360,7 @@ bool FCollisionScene::Sweep(ESweepMode Mode, FCollisionSceneHit& OutBlock, TArra
         }
         return Mode != ESweepMode::AnyBlock;
     };
-    Tree.QueryNearestFirst(TestBox, VisitBody, LatestTime);
+    Tree.QueryNearestFirst(TestBox, VisitBody, LatestTime, Filter.GetMetObjectTypes());
     return BestSlot != INDEX_NONE;
 }
 
@@ -408,7 +418,8 @@ bool FCollisionScene::ForEachOverlap(const FVector& Location, const FQuat& Rotat
                               return true;
                           }
                           return Visit(Index, Response);
-                      });
+                      },
+                      Filter.GetMetObjectTypes());
 }
 
 bool FCollisionScene::OverlapMulti(TArray<FCollisionSceneOverlap>& OutOverlaps, const FVector& Location,

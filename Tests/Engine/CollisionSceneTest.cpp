@@ -160,6 +160,45 @@ TEST(CollisionScene, ObjectTypeQueriesSeeOnlyTheirTypes)
         Scene.SweepTest(From, To, Feeler, FCollisionQueryFilter::ByObjectTypes(FCollisionObjectQueryParams())));
 }
 
+TEST(CollisionScene, AQueryMeetsABodyByTheObjectTypeItHasNow)
+{
+    // A character on the feeler's path turned into a static body and back, once while switched off: the queries
+    // that only meet some object types follow each change, sweeps and overlaps alike.
+    FCollisionScene Scene;
+    Scene.AddBody(BlockAllBox({0, 0, -50}, {5000, 5000, 50}));
+    const FCollisionBodyHandle Body = Scene.AddBody(Character({100, 0, 90}));
+    const FCollisionQueryFilter Statics =
+        FCollisionQueryFilter::ByObjectTypes(FCollisionObjectQueryParams(ECC_WorldStatic));
+    FCollisionResponseParams IgnorePawns;
+    IgnorePawns.CollisionResponse.SetResponse(ECC_Pawn, ECR_Ignore);
+    const FCollisionQueryFilter SightPastPawns = FCollisionQueryFilter::ByChannel(ECC_Visibility, IgnorePawns);
+    const FCollisionShape Feeler = FCollisionShape::MakeSphere(40);
+    const FVector From(0, 0, 90);
+    const FVector To(160, 0, 90);
+    auto MetAsStatic = [&](const FCollisionQueryFilter& Filter)
+    {
+        FCollisionSceneHit Hit;
+        const bool bSwept = Scene.SweepSingle(Hit, From, To, Feeler, Filter) && Hit.Body == Body;
+        EXPECT_EQ(Scene.SweepTest(From, To, Feeler, Filter), bSwept);
+        EXPECT_EQ(Scene.OverlapAnyTest({100, 0, 90}, FQuat::Identity, Feeler, Filter), bSwept);
+        return bSwept;
+    };
+    EXPECT_FALSE(MetAsStatic(Statics));
+    EXPECT_FALSE(MetAsStatic(SightPastPawns));
+
+    ASSERT_TRUE(Scene.SetBodyObjectType(Body, ECC_WorldStatic));
+    EXPECT_TRUE(MetAsStatic(Statics));
+    EXPECT_TRUE(MetAsStatic(SightPastPawns));
+
+    ASSERT_TRUE(Scene.SetBodyCollisionEnabled(Body, ECollisionEnabled::NoCollision));
+    ASSERT_TRUE(Scene.SetBodyObjectType(Body, ECC_Pawn));
+    ASSERT_TRUE(Scene.SetBodyCollisionEnabled(Body, ECollisionEnabled::QueryAndPhysics));
+    EXPECT_FALSE(MetAsStatic(Statics));
+    EXPECT_FALSE(MetAsStatic(SightPastPawns));
+    EXPECT_TRUE(Scene.SweepTest(From, To, Feeler, FCollisionQueryFilter::ByObjectTypes(
+                                                      FCollisionObjectQueryParams(ECC_Pawn))));
+}
+
 TEST(CollisionScene, IgnoredActorsTakeAllTheirComponentsAlong)
 {
     FShootingRange Range;
