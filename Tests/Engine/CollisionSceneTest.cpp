@@ -301,6 +301,8 @@ TEST(CollisionScene, TellsWhetherAnythingAQueryCouldMeetChangedWithinARegion)
         RemoveInside,
         MoveIgnoredIntoRegion,
         TooManyElsewhere,
+        TurnRoundInPlace,
+        TurnBoxInside,
     };
     struct
     {
@@ -311,7 +313,7 @@ TEST(CollisionScene, TellsWhetherAnythingAQueryCouldMeetChangedWithinARegion)
         {EChange::MoveIntoRegion, true}, {EChange::MoveOutOfRegion, true},  {EChange::Reshape, true},
         {EChange::ChangeResponses, true}, {EChange::SwitchOff, true},       {EChange::MoveWhileOff, false},
         {EChange::AddInside, true},      {EChange::RemoveInside, true},     {EChange::MoveIgnoredIntoRegion, false},
-        {EChange::TooManyElsewhere, true},
+        {EChange::TooManyElsewhere, true},  {EChange::TurnRoundInPlace, false}, {EChange::TurnBoxInside, true},
     };
     for (const auto& Case : Cases)
     {
@@ -325,6 +327,8 @@ TEST(CollisionScene, TellsWhetherAnythingAQueryCouldMeetChangedWithinARegion)
         {
             Scene.SetBodyCollisionEnabled(Range.Dummy, ECollisionEnabled::NoCollision);
         }
+        const FCollisionBodyHandle Crate =
+            Case.Change == EChange::TurnBoxInside ? Scene.AddBody(BlockAllBox({750, 0, 50}, {10, 20, 10})) : Range.Dummy;
         const uint64 Since = Scene.GetRevision();
         switch (Case.Change)
         {
@@ -366,9 +370,18 @@ TEST(CollisionScene, TellsWhetherAnythingAQueryCouldMeetChangedWithinARegion)
         case EChange::TooManyElsewhere:
             for (int32 Move = 0; Move <= FCollisionScene::RememberedChanges; ++Move)
             {
-                Scene.SetBodyTransform(Far, {5000.0 + Move, 0, 90}, FQuat::Identity);
+                Scene.SetBodyTransform(Far, {5001.0 + Move, 0, 90}, FQuat::Identity);
             }
             break;
+        case EChange::TurnRoundInPlace:
+        case EChange::TurnBoxInside:
+        {
+            // A capsule is met alike however it is turned; a box is not. Both keep the rotation they are given.
+            const FQuat Turned(FVector::UpVector, 1.0);
+            Scene.SetBodyTransform(Crate, Scene.GetBody(Crate)->Location, Turned);
+            EXPECT_EQ(Scene.GetBody(Crate)->Rotation, Turned);
+            break;
+        }
         }
         EXPECT_EQ(Scene.HasChangedWithin(Region, Since, IgnoringActor2), Case.bChanged) << int(Case.Change);
         EXPECT_FALSE(Scene.HasChangedWithin(Region, Scene.GetRevision(), IgnoringActor2)) << int(Case.Change);
