@@ -78,17 +78,6 @@ struct FCollisionResponseContainer
         return Channel < ECC_MAX ? Responses[Channel] : ECR_Ignore;
     }
 
-    // The channels whose response is not ignore, as bits (1 << channel).
-    constexpr uint32 GetNotIgnoredChannels() const
-    {
-        uint32 Channels = 0;
-        for (int32 Channel = 0; Channel < ECC_MAX; ++Channel)
-        {
-            Channels |= static_cast<uint32>(Responses[Channel] != ECR_Ignore) << Channel;
-        }
-        return Channels;
-    }
-
     constexpr bool operator==(const FCollisionResponseContainer& Other) const = default;
 
 private:

@@ -28,6 +28,8 @@ public:
     // The leaf's stored box, which holds the bounds it was last given.
     const FBox& GetBounds(int32 Leaf) const { return Nodes[Leaf].Bounds; }
     int32 GetNumLeaves() const { return NumLeaves; }
+    // The kinds of all the leaves together.
+    uint32 GetKinds() const { return Root == INDEX_NONE ? 0u : Nodes[Root].Kinds; }
     // The number of nodes on the longest path from the root to a leaf; 0 when empty.
     int32 GetHeight() const { return Root == INDEX_NONE ? 0 : HeightOf(Root); }
 

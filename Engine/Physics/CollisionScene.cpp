@@ -379,7 +379,7 @@ bool FCollisionScene::Sweep(ESweepMode Mode, FCollisionSceneHit& OutBlock, TArra
         }
         return Mode != ESweepMode::AnyBlock;
     };
-    Tree.QueryNearestFirst(TestBox, VisitBody, LatestTime, Filter.GetMetObjectTypes());
+    Tree.QueryNearestFirst(TestBox, VisitBody, LatestTime, Filter.GetMetObjectTypes(Tree.GetKinds()));
     return BestSlot != INDEX_NONE;
 }
 
@@ -438,7 +438,7 @@ bool FCollisionScene::ForEachOverlap(const FVector& Location, const FQuat& Rotat
                           }
                           return Visit(Index, Response);
                       },
-                      Filter.GetMetObjectTypes());
+                      Filter.GetMetObjectTypes(Tree.GetKinds()));
 }
 
 bool FCollisionScene::OverlapMulti(TArray<FCollisionSceneOverlap>& OutOverlaps, const FVector& Location,
