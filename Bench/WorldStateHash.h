@@ -109,7 +109,7 @@ inline FString HashWorldState(const UWorld* World, const UClass* Skipped = nullp
                     Instances->GetInstanceTransform(Index, Instance);
                     Hash.Add(Instance);
                 }
-                for (const float Value : Instances->PerInstanceSMCustomData)
+                for (const float Value : Instances->GetInstanceCustomData())
                 {
                     Hash.Add(Value);
                 }

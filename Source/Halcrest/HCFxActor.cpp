@@ -1,8 +1,9 @@
-// The code-effect actor: particles from the layers and the seed, their per-frame simulation, and the live count.
+// The code-effect actor: particles from the layers and the seed, their state at the effect's age, and the live count.
 #include "HCFxActor.h"
 
 #include "Core/Matrix.h"
 #include "Core/RandomStream.h"
+#include "HCCodeFxFlight.h"
 #include "Object/ObjectPtr.h"
 #include "Collision/CollisionTypes.h"
 #include "Render/InstancedStaticMeshComponent.h"
@@ -104,7 +105,8 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
 
     FRandomStream Stream(Seed);
     const FVector Origin = Spawn.GetLocation();
-    Particles.Empty();
+    Launches.Empty();
+    Age = 0.0f;
     for (int32 LayerIndex = 0; LayerIndex < Layers.Num(); ++LayerIndex)
     {
         const CodeFxLayer& Layer = Layers[LayerIndex];
@@ -126,19 +128,19 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
                 const double Fraction = Stream.GetFraction();
                 Particle.velocity = Heading * (Layer.speed_min + Fraction * (Layer.speed_max - Layer.speed_min));
             }
-            Particles.Add(Particle);
+            Launches.Add(Particle);
         }
     }
     CacheRingPoses();
 
     const FTransform Hidden(FQuat::Identity, FVector::ZeroVector, FVector::ZeroVector);
-    for (int32 Index = 0; Index < Particles.Num(); ++Index)
+    for (int32 Index = 0; Index < Launches.Num(); ++Index)
     {
         Mesh->AddInstance(Hidden, true);
     }
     Mesh->PendingInstanceWriter.BindUObject(this, &AHCFxActor::WriteInstances);
-    AddLiveCodeFxParticles(Particles.Num());
-    LiveShare = Particles.Num();
+    AddLiveCodeFxParticles(Launches.Num());
+    LiveShare = Launches.Num();
 }
 
 FVector AHCFxActor::GetViewPoint() const
@@ -152,11 +154,11 @@ FVector AHCFxActor::GetViewPoint() const
 
 void AHCFxActor::CacheRingPoses()
 {
-    RingOffsets.SetNum(Particles.Num());
-    RingRotations.SetNum(Particles.Num());
-    for (int32 Index = 0; Index < Particles.Num(); ++Index)
+    RingOffsets.SetNum(Launches.Num());
+    RingRotations.SetNum(Launches.Num());
+    for (int32 Index = 0; Index < Launches.Num(); ++Index)
     {
-        const CodeFxParticle& Particle = Particles[Index];
+        const CodeFxParticle& Particle = Launches[Index];
         if (Layers[Particle.layer].shape != CodeFxShapeRing)
         {
             continue;
@@ -167,41 +169,37 @@ void AHCFxActor::CacheRingPoses()
     }
 }
 
-bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& Origin, float* Colour)
+bool AHCFxActor::IsLayerPlaying(const CodeFxLayer& Layer) const
 {
-    CodeFxParticle& Particle = Particles[Index];
-    const CodeFxLayer& Layer = Layers[Particle.layer];
-    Particle.age += Dt;
-    if (!(Particle.age >= 0.0f && Particle.age < Layer.life))
-    {
-        Colour[3] = 0.0f;
-        return Particle.age < 0.0f;
-    }
-
-    const float T = Particle.age / Layer.life;
-    const float Alpha = Layer.fade_hold ? (T < HoldUntilFraction ? 1.0f : (1.0f - T) * HoldFadeRate)
-                                        : (1.0f - T) * (1.0f - T);
-    if (Layer.shape == CodeFxShapeRing)
-    {
-        const double Radius = Layer.radius_start + (Layer.radius_end - Layer.radius_start) * std::sqrt(T);
-        Particle.position = Origin + RingOffsets[Index] * Radius;
-    }
-    else
-    {
-        Particle.velocity.Z -= Layer.gravity * Dt;
-        Particle.velocity *= std::max(0.0f, 1.0f - Dt * Layer.drag);
-        Particle.position += Particle.velocity * Dt;
-    }
-    Colour[0] = Layer.color[0] * Layer.intensity;
-    Colour[1] = Layer.color[1] * Layer.intensity;
-    Colour[2] = Layer.color[2] * Layer.intensity;
-    Colour[3] = Alpha;
-    return true;
+    const float ParticleAge = Age - Layer.delay;
+    return ParticleAge < 0.0f || ParticleAge < Layer.life;
 }
 
-FTransform AHCFxActor::GetParticleTransform(int32 Index, const FVector& ViewPoint) const
+CodeFxParticle AHCFxActor::GetParticleAt(int32 Index, const FVector& RingOrigin) const
 {
-    const CodeFxParticle& Particle = Particles[Index];
+    CodeFxParticle Particle = Launches[Index];
+    const CodeFxLayer& Layer = Layers[Particle.layer];
+    Particle.age = Age - Layer.delay;
+    if (Layer.shape == CodeFxShapeRing)
+    {
+        // A ring particle is born on the ring, which grows over its life.
+        const float T = Layer.life > 0.0f ? std::clamp(Particle.age / Layer.life, 0.0f, 1.0f) : 0.0f;
+        const double Radius = Layer.radius_start + (Layer.radius_end - Layer.radius_start) * std::sqrt(T);
+        Particle.position = RingOrigin + RingOffsets[Index] * Radius;
+    }
+    else if (Particle.age > 0.0f)
+    {
+        const FCodeFxFlight Flight =
+            GetCodeFxFlight(Particle.position, Particle.velocity, Layer.gravity, Layer.drag, Particle.age);
+        Particle.position = Flight.Position;
+        Particle.velocity = Flight.Velocity;
+    }
+    return Particle;
+}
+
+FTransform AHCFxActor::GetParticleTransform(int32 Index, const CodeFxParticle& Particle,
+                                            const FVector& ViewPoint) const
+{
     const CodeFxLayer& Layer = Layers[Particle.layer];
     if (!(Particle.age >= 0.0f && Particle.age < Layer.life))
     {
@@ -227,14 +225,33 @@ FTransform AHCFxActor::GetParticleTransform(int32 Index, const FVector& ViewPoin
     return FTransform(Rotation, Particle.position, FVector(Length * 0.01, Size * 0.01, 1.0));
 }
 
+void AHCFxActor::GetParticleColour(const CodeFxParticle& Particle, float* Colour) const
+{
+    const CodeFxLayer& Layer = Layers[Particle.layer];
+    if (!(Particle.age >= 0.0f && Particle.age < Layer.life))
+    {
+        Colour[3] = 0.0f;
+        return;
+    }
+    const float T = Particle.age / Layer.life;
+    Colour[0] = Layer.color[0] * Layer.intensity;
+    Colour[1] = Layer.color[1] * Layer.intensity;
+    Colour[2] = Layer.color[2] * Layer.intensity;
+    Colour[3] = Layer.fade_hold ? (T < HoldUntilFraction ? 1.0f : (1.0f - T) * HoldFadeRate) : (1.0f - T) * (1.0f - T);
+}
+
 void AHCFxActor::WriteInstances()
 {
-    // Relative to where the mesh stood at the step, as if they had been written then.
+    // Relative to where the mesh stood at the tick, as if they had been written then.
     const FRelativeTransformer ToMesh(FrameMeshTransform);
-    FrameTransforms.SetNum(Particles.Num());
-    for (int32 Index = 0; Index < Particles.Num(); ++Index)
+    const FVector RingOrigin = FrameMeshTransform.GetLocation();
+    float* Colours = Mesh->PerInstanceSMCustomData.GetData();
+    FrameTransforms.SetNum(Launches.Num());
+    for (int32 Index = 0; Index < Launches.Num(); ++Index)
     {
-        FrameTransforms[Index] = ToMesh.ToRelative(GetParticleTransform(Index, FrameViewPoint));
+        const CodeFxParticle Particle = GetParticleAt(Index, RingOrigin);
+        FrameTransforms[Index] = ToMesh.ToRelative(GetParticleTransform(Index, Particle, FrameViewPoint));
+        GetParticleColour(Particle, Colours + Index * CustomFloatsPerParticle);
     }
     Mesh->BatchUpdateInstancesTransforms(0, FrameTransforms, false, false, true);
 }
@@ -242,24 +259,22 @@ void AHCFxActor::WriteInstances()
 void AHCFxActor::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
-    FrameViewPoint = GetViewPoint();
-    const FVector Origin = GetActorLocation();
-    UInstancedStaticMeshComponent* Instances = Mesh.Get();
-    FrameMeshTransform = Instances->GetComponentTransform();
-    float* Colours = Instances->PerInstanceSMCustomData.GetData();
-    bool bAnyLive = false;
-    for (int32 Index = 0; Index < Particles.Num(); ++Index)
+    Age += DeltaSeconds;
+    bool bAnyPlaying = false;
+    for (const CodeFxLayer& Layer : Layers)
     {
-        bAnyLive |= StepParticle(Index, DeltaSeconds, Origin, Colours + Index * CustomFloatsPerParticle);
+        bAnyPlaying |= Layer.count > 0 && IsLayerPlaying(Layer);
     }
-    // The colours written above travel with the frame's instance transforms, which the mesh has written when they
-    // are read.
-    Instances->MarkInstancesPending();
-    Instances->MarkRenderStateDirty();
-    if (!bAnyLive)
+    if (!bAnyPlaying)
     {
         Destroy();
+        return;
     }
+    FrameViewPoint = GetViewPoint();
+    UInstancedStaticMeshComponent* Instances = Mesh.Get();
+    FrameMeshTransform = Instances->GetComponentTransform();
+    Instances->MarkInstancesPending();
+    Instances->MarkRenderStateDirty();
 }
 
 void AHCFxActor::EndPlay(EEndPlayReason::Type EndPlayReason)
