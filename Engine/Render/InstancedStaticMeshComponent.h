@@ -29,6 +29,9 @@ public:
 
     // Appends an instance (its custom floats zero) and returns its index.
     int32 AddInstance(const FTransform& InstanceTransform, bool bWorldSpace = false);
+    // Appends the instances in one go (their custom floats zero); their indices when bShouldReturnIndices.
+    TArray<int32> AddInstances(const TArray<FTransform>& NewInstanceTransforms, bool bShouldReturnIndices,
+                               bool bWorldSpace = false);
     // False, changing nothing, for an index that is no instance.
     bool UpdateInstanceTransform(int32 InstanceIndex, const FTransform& NewInstanceTransform, bool bWorldSpace = false,
                                  bool bMarkRenderStateDirty = false, bool bTeleport = false);

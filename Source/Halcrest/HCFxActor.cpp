@@ -82,7 +82,7 @@ AHCFxActor::AHCFxActor()
 void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn, int32 Seed, float SpaceScale,
                             float TimeScale)
 {
-    Layers.Empty();
+    Layers.Empty(Effect.Num());
     for (const CodeFxLayer& Layer : Effect)
     {
         Layers.Add(ScaleLayer(Layer, SpaceScale, TimeScale));
@@ -105,7 +105,12 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
 
     FRandomStream Stream(Seed);
     const FVector Origin = Spawn.GetLocation();
-    Launches.Empty();
+    int32 ParticleCount = 0;
+    for (const CodeFxLayer& Layer : Layers)
+    {
+        ParticleCount += std::max(Layer.count, 0);
+    }
+    Launches.Empty(ParticleCount);
     Age = 0.0f;
     for (int32 LayerIndex = 0; LayerIndex < Layers.Num(); ++LayerIndex)
     {
@@ -133,11 +138,9 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
     }
     CacheRingPoses();
 
-    const FTransform Hidden(FQuat::Identity, FVector::ZeroVector, FVector::ZeroVector);
-    for (int32 Index = 0; Index < Launches.Num(); ++Index)
-    {
-        Mesh->AddInstance(Hidden, true);
-    }
+    // Hidden until the first tick; the buffer is the one every later write of the instances reuses.
+    FrameTransforms.Init(FTransform(FQuat::Identity, FVector::ZeroVector, FVector::ZeroVector), Launches.Num());
+    Mesh->AddInstances(FrameTransforms, false);
     Mesh->PendingInstanceWriter.BindUObject(this, &AHCFxActor::WriteInstances);
     AddLiveCodeFxParticles(Launches.Num());
     LiveShare = Launches.Num();
