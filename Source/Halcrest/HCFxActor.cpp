@@ -115,6 +115,7 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
     for (int32 LayerIndex = 0; LayerIndex < Layers.Num(); ++LayerIndex)
     {
         const CodeFxLayer& Layer = Layers[LayerIndex];
+        const FRandomCone Cone(Direction, Layer.cone_deg * DegreesToRadians);
         for (int32 Index = 0; Index < Layer.count; ++Index)
         {
             CodeFxParticle Particle;
@@ -129,7 +130,7 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
             }
             else if (Layer.speed_max > 0.0)
             {
-                const FVector Heading = Stream.VRandCone(Direction, Layer.cone_deg * DegreesToRadians);
+                const FVector Heading = Stream.VRandCone(Cone);
                 const double Fraction = Stream.GetFraction();
                 Particle.velocity = Heading * (Layer.speed_min + Fraction * (Layer.speed_max - Layer.speed_min));
             }
