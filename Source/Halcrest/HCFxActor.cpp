@@ -147,13 +147,13 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
     LiveShare = Launches.Num();
 }
 
-FVector AHCFxActor::GetViewPoint() const
+FVector AHCFxActor::GetViewPoint(const FVector& ActorLocation) const
 {
     if (const APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(this, 0))
     {
         return Camera->GetCameraLocation();
     }
-    return GetActorLocation() + FVector(0.0, 0.0, ViewPointRaiseCm);
+    return ActorLocation + FVector(0.0, 0.0, ViewPointRaiseCm);
 }
 
 void AHCFxActor::CacheRingPoses()
@@ -274,9 +274,10 @@ void AHCFxActor::Tick(float DeltaSeconds)
         Destroy();
         return;
     }
-    FrameViewPoint = GetViewPoint();
     UInstancedStaticMeshComponent* Instances = Mesh.Get();
+    // The mesh is the root: its location is the actor's.
     FrameMeshTransform = Instances->GetComponentTransform();
+    FrameViewPoint = GetViewPoint(FrameMeshTransform.GetLocation());
     Instances->MarkInstancesPending();
     Instances->MarkRenderStateDirty();
 }

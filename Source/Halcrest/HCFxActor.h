@@ -35,8 +35,8 @@ public:
     CodeFxParticle GetParticle(int32 Index) const { return GetParticleAt(Index, GetActorLocation()); }
 
 private:
-    // Where the quads face: local player 0's camera, else a point 150 cm above the actor.
-    FVector GetViewPoint() const;
+    // Where the quads face: local player 0's camera, else a point 150 cm above ActorLocation.
+    FVector GetViewPoint(const FVector& ActorLocation) const;
     // A ring particle's offset direction and rotation never change: worked out once, after the particles exist.
     void CacheRingPoses();
     // True while a particle of the layer is live or waiting to be born.
