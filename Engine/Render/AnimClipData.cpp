@@ -2,6 +2,7 @@
 #include "Render/AnimClipData.h"
 
 #include "Core/Transform.h"
+#include "Render/AnimClipBinding.h"
 #include "Render/ReferenceSkeleton.h"
 
 #include <algorithm>
@@ -55,21 +56,39 @@ void FAnimClipData::SampleLocalPose(const FReferenceSkeleton& Skeleton, float Ti
     for (const FBoneTrack& Track : Tracks)
     {
         const int32 Bone = Skeleton.FindBoneIndex(Track.BoneName);
-        if (Bone == INDEX_NONE)
+        if (Bone != INDEX_NONE)
         {
-            continue;
+            SampleTrack(Track, Clamped, Pose[Bone]);
         }
-        if (!Track.PositionTimes.IsEmpty())
+    }
+}
+
+void FAnimClipData::SampleBoundTracks(const FAnimClipBinding& Binding, float Time, TArray<FTransform>& InOutPose) const
+{
+    check(Binding.TrackBones.Num() == Tracks.Num());
+    const float Clamped = std::clamp(Time, 0.0f, Length);
+    for (int32 Index = 0; Index < Tracks.Num(); ++Index)
+    {
+        const int32 Bone = Binding.TrackBones[Index];
+        if (Bone != INDEX_NONE)
         {
-            Pose[Bone].SetTranslation(SampleVector(Track.PositionTimes, Track.Positions, Clamped, bStepped));
+            SampleTrack(Tracks[Index], Clamped, InOutPose[Bone]);
         }
-        if (!Track.RotationTimes.IsEmpty())
-        {
-            Pose[Bone].SetRotation(SampleRotation(Track.RotationTimes, Track.Rotations, Clamped, bStepped));
-        }
-        if (!Track.ScaleTimes.IsEmpty())
-        {
-            Pose[Bone].SetScale3D(SampleVector(Track.ScaleTimes, Track.Scales, Clamped, bStepped));
-        }
+    }
+}
+
+void FAnimClipData::SampleTrack(const FBoneTrack& Track, float ClampedTime, FTransform& InOutBone) const
+{
+    if (!Track.PositionTimes.IsEmpty())
+    {
+        InOutBone.SetTranslation(SampleVector(Track.PositionTimes, Track.Positions, ClampedTime, bStepped));
+    }
+    if (!Track.RotationTimes.IsEmpty())
+    {
+        InOutBone.SetRotation(SampleRotation(Track.RotationTimes, Track.Rotations, ClampedTime, bStepped));
+    }
+    if (!Track.ScaleTimes.IsEmpty())
+    {
+        InOutBone.SetScale3D(SampleVector(Track.ScaleTimes, Track.Scales, ClampedTime, bStepped));
     }
 }

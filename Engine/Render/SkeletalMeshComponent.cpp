@@ -71,20 +71,31 @@ void USkeletalMeshComponent::RefreshPose()
     if (Mesh == nullptr)
     {
         ComponentSpacePose.Reset();
+        BoundSource = FPoseSource();
         return;
     }
-    const FReferenceSkeleton& Skeleton = Mesh->GetRefSkeleton();
     const UAnimSequence* Clip = AnimationMode == EAnimationMode::AnimationSingleNode ? Animation.Get() : nullptr;
+    BindPose(*Mesh, Clip);
     if (Clip != nullptr)
     {
-        Clip->GetClip().SampleLocalPose(Skeleton, Position, LocalPose);
+        Clip->GetClip().SampleBoundTracks(Binding, Position, LocalPose);
     }
-    else
-    {
-        Skeleton.GetLocalBindPose(LocalPose);
-    }
-    Skeleton.ToComponentSpace(LocalPose, ComponentSpacePose);
+    Mesh->GetRefSkeleton().ToComponentSpace(LocalPose, Binding.MovedBones, ComponentSpacePose);
     UpdateChildTransforms();
+}
+
+void USkeletalMeshComponent::BindPose(const USkeletalMesh& Mesh, const UAnimSequence* Clip)
+{
+    const FPoseSource Source{&Mesh, Mesh.GetSkeletonRevision(), Clip, Clip != nullptr ? Clip->GetClipRevision() : 0};
+    if (Source == BoundSource)
+    {
+        return;
+    }
+    BoundSource = Source;
+    const FReferenceSkeleton& Skeleton = Mesh.GetRefSkeleton();
+    Binding = FAnimClipBinding::Make(Skeleton, Clip != nullptr ? &Clip->GetClip() : nullptr);
+    Skeleton.GetLocalBindPose(LocalPose);
+    ComponentSpacePose = Mesh.GetComponentSpaceBindPose();
 }
 
 bool USkeletalMeshComponent::FindSocketInComponentSpace(FName SocketName, FTransform& OutTransform) const
