@@ -1,10 +1,12 @@
 // Pose refreshes: the component's pose against sampling and composing every bone, through changes of the clip's
-// data, the mesh's skeleton and the animation mode that each need the clip bound to the skeleton again.
+// data, the mesh's skeleton and the animation mode that each need the clip bound to the skeleton again; a
+// component on a bone read right after a pose change or a move.
 #include "Object/Object.h"
 #include "Render/AnimSequence.h"
 #include "Render/ReferenceSkeleton.h"
 #include "Render/SkeletalMesh.h"
 #include "Render/SkeletalMeshComponent.h"
+#include "World/SceneComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -137,4 +139,23 @@ TEST_F(RenderSkeletalPose, LeavingSingleNodeModeReturnsToTheBindPoseAndComingBac
     Body->SetAnimationMode(EAnimationMode::AnimationSingleNode);
     Body->TickPose(0.25f);
     ExpectFullPose("with the clip again");
+}
+
+TEST_F(RenderSkeletalPose, AComponentOnABoneIsCurrentRightAfterAPoseChangeOrAMove)
+{
+    USceneComponent* Gun = NewObject<USceneComponent>();
+    Gun->AttachToComponent(Body, FAttachmentTransformRules::KeepRelativeTransform, FName("arm"));
+    Gun->SetRelativeLocation(FVector(12, 0, 0));
+    const auto Expected = [this, Gun] {
+        return (Gun->GetRelativeTransform() * Body->GetComponentSpaceTransforms()[2] * Body->GetComponentTransform())
+            .GetLocation();
+    };
+    for (const float Step : {0.4f, 0.4f, 0.7f})
+    {
+        ASSERT_TRUE(Gun->GetComponentLocation().Equals(Expected(), 1e-9));
+        Body->TickPose(Step);
+        EXPECT_TRUE(Gun->GetComponentLocation().Equals(Expected(), 1e-9)) << "after the pose changed";
+        Body->SetWorldLocation(Body->GetComponentLocation() + FVector(30, -10, 5));
+        EXPECT_TRUE(Gun->GetComponentLocation().Equals(Expected(), 1e-9)) << "after the body moved";
+    }
 }
