@@ -37,17 +37,19 @@ void USceneComponent::UpdateChildTransforms()
 
 void USceneComponent::OnParentTransformChanged()
 {
+    // Working a transform out works its parents' out first, so below a component that is out of date everything
+    // is out of date too, and what depends on them has been told.
+    if (bComponentToWorldOutOfDate)
+    {
+        return;
+    }
     if (!CanDeferComponentToWorld())
     {
         UpdateComponentToWorld();
         return;
     }
-    // Marked once: until it is read again, what depends on it has been told already.
-    if (!bComponentToWorldOutOfDate)
-    {
-        bComponentToWorldOutOfDate = true;
-        OnUpdateTransform();
-    }
+    bComponentToWorldOutOfDate = true;
+    OnUpdateTransform();
     // A child that cannot defer follows at once, working this transform out on the way.
     UpdateChildTransforms();
 }

@@ -158,7 +158,8 @@ protected:
     virtual void OnUpdateTransform() {}
     // Whether OnUpdateTransform never reads the new world transform (it at most marks what depends on it), so that
     // a parent's move may leave this component's transform to be worked out when it is next read. A component that
-    // must follow every move at once (a body that queries meet) says false.
+    // must follow every move at once (a body that queries meet) says false, and reads its transform when it stops
+    // deferring (a body is placed where the component is), which brings it and its parents up to date.
     virtual bool CanDeferComponentToWorld() const { return true; }
     // Brings the attached children up to date when a place they hang from moved without this component moving
     // (a skeletal mesh's sockets as its pose plays).

@@ -115,3 +115,21 @@ TEST(WorldDeferredTransform, DetachingAndAttachingRightAfterAParentsMoveKeepTheC
         << "the mount, out of date since the capsule moved, keeps its current place";
     EXPECT_TRUE(Carrier.Ledge->GetComponentLocation().Equals(FVector(0, 0, 500), Tolerance));
 }
+
+TEST(WorldDeferredTransform, AComponentThatStartsToBlockWhileOutOfDateFollowsTheNextMoveAtOnce)
+{
+    FPhysicsTestWorld Test;
+    const FCarrier Carrier = SpawnCarrier(Test, FVector(0, 0, 200));
+    const auto CubeAt = [&Test](const FVector& Centre) {
+        FHitResult Hit;
+        return Test.World->LineTraceSingleByChannel(Hit, Centre + FVector(0, 100, 400),
+                                                    Centre + FVector(0, 100, 200), ECC_Visibility);
+    };
+    Carrier.Actor->SetActorLocation(FVector(0, 300, 200));
+    Carrier.Actor->SetActorLocation(FVector(0, 600, 200));
+    Carrier.Cube->SetCollisionProfileName(FCollisionProfile::BlockAll_ProfileName());
+    EXPECT_TRUE(CubeAt(FVector(0, 600, 200))) << "its body starts where the cube is now";
+    Carrier.Actor->SetActorLocation(FVector(0, 900, 200));
+    EXPECT_TRUE(CubeAt(FVector(0, 900, 200))) << "and follows the next move without a read";
+    EXPECT_FALSE(CubeAt(FVector(0, 600, 200)));
+}
