@@ -75,7 +75,13 @@ void USkeletalMeshComponent::RefreshPose()
         return;
     }
     const UAnimSequence* Clip = AnimationMode == EAnimationMode::AnimationSingleNode ? Animation.Get() : nullptr;
-    BindPose(*Mesh, Clip);
+    const bool bBoundAnew = BindPose(*Mesh, Clip);
+    // A held or stopped clip, and the bind pose, change nothing (and tell no child) until their source changes.
+    if (!bBoundAnew && (Clip == nullptr || Position == PosedPosition))
+    {
+        return;
+    }
+    PosedPosition = Position;
     if (Clip != nullptr)
     {
         Clip->GetClip().SampleBoundTracks(Binding, Position, LocalPose);
@@ -84,18 +90,19 @@ void USkeletalMeshComponent::RefreshPose()
     UpdateChildTransforms();
 }
 
-void USkeletalMeshComponent::BindPose(const USkeletalMesh& Mesh, const UAnimSequence* Clip)
+bool USkeletalMeshComponent::BindPose(const USkeletalMesh& Mesh, const UAnimSequence* Clip)
 {
     const FPoseSource Source{&Mesh, Mesh.GetSkeletonRevision(), Clip, Clip != nullptr ? Clip->GetClipRevision() : 0};
     if (Source == BoundSource)
     {
-        return;
+        return false;
     }
     BoundSource = Source;
     const FReferenceSkeleton& Skeleton = Mesh.GetRefSkeleton();
     Binding = FAnimClipBinding::Make(Skeleton, Clip != nullptr ? &Clip->GetClip() : nullptr);
     Skeleton.GetLocalBindPose(LocalPose);
     ComponentSpacePose = Mesh.GetComponentSpaceBindPose();
+    return true;
 }
 
 bool USkeletalMeshComponent::FindSocketInComponentSpace(FName SocketName, FTransform& OutTransform) const

@@ -88,10 +88,11 @@ private:
         }
     };
 
+    // Samples and composes the pose unless it is the one already there: the same binding at the same position.
     void RefreshPose();
     // Binds Clip (or nothing) to the mesh's skeleton unless that is what is bound, and then starts both poses
-    // from the bind pose.
-    void BindPose(const USkeletalMesh& Mesh, const UAnimSequence* Clip);
+    // from the bind pose; true when it bound anew.
+    bool BindPose(const USkeletalMesh& Mesh, const UAnimSequence* Clip);
     // The socket's (or bone's) transform in component space; false when the mesh has neither.
     bool FindSocketInComponentSpace(FName SocketName, FTransform& OutTransform) const;
 
@@ -106,4 +107,6 @@ private:
     TArray<FTransform> LocalPose;
     FPoseSource BoundSource;
     FAnimClipBinding Binding;
+    // The clip position the pose was last sampled at.
+    float PosedPosition = 0.0f;
 };

@@ -1,6 +1,7 @@
 // Pose refreshes: the component's pose against sampling and composing every bone, through changes of the clip's
-// data, the mesh's skeleton and the animation mode that each need the clip bound to the skeleton again; a
-// component on a bone read right after a pose change or a move.
+// data, the mesh's skeleton and the animation mode that each need the clip bound to the skeleton again (even at
+// the same clip position, where an unchanged pose is kept), a held last pose; a component on a bone read right
+// after a pose change or a move.
 #include "Object/Object.h"
 #include "Render/AnimSequence.h"
 #include "Render/ReferenceSkeleton.h"
@@ -111,7 +112,7 @@ TEST_F(RenderSkeletalPose, NewClipDataOnThePlayingSequenceIsFollowed)
 {
     Body->TickPose(0.5f);
     Clip->SetClip(MakeClip({TurningTrack("leg", -45.0)}));
-    Body->TickPose(0.25f);
+    Body->TickPose(0.0f);
     ExpectFullPose("after the clip's data changed");
     const TArray<FTransform> Bind = FullPose(Mesh->GetRefSkeleton(), nullptr, 0.0f);
     EXPECT_EQ(Body->GetComponentSpaceTransforms()[2].GetTranslation(), Bind[2].GetTranslation())
@@ -125,7 +126,7 @@ TEST_F(RenderSkeletalPose, ANewSkeletonOnTheMeshIsFollowed)
     Longer.Bones.Add(Bone("hand", 2, FVector(15, 0, 0), 10.0));
     Longer.Bones[1].LocalBindPose.SetTranslation(FVector(0, 0, 55));
     Mesh->SetSkeleton(Longer);
-    Body->TickPose(0.25f);
+    Body->TickPose(0.0f);
     ExpectFullPose("after the mesh's skeleton changed");
 }
 
@@ -133,12 +134,26 @@ TEST_F(RenderSkeletalPose, LeavingSingleNodeModeReturnsToTheBindPoseAndComingBac
 {
     Body->TickPose(0.5f);
     Body->SetAnimationMode(EAnimationMode::AnimationBlueprint);
-    Body->TickPose(0.25f);
+    Body->TickPose(0.0f);
     ExpectSamePose(Body->GetComponentSpaceTransforms(), FullPose(Mesh->GetRefSkeleton(), nullptr, 0.0f),
                    "without a single clip");
     Body->SetAnimationMode(EAnimationMode::AnimationSingleNode);
-    Body->TickPose(0.25f);
+    Body->TickPose(0.0f);
     ExpectFullPose("with the clip again");
+}
+
+TEST_F(RenderSkeletalPose, AClipPlayedOnceHoldsItsLastPose)
+{
+    Body->PlayAnimation(Clip, false);
+    for (const float Step : {1.5f, 1.0f, 0.5f, 0.0f})
+    {
+        Body->TickPose(Step);
+        ExpectFullPose("at and after the end");
+    }
+    EXPECT_FALSE(Body->IsPlaying());
+    Body->PlayAnimation(Clip, false);
+    ExpectFullPose("played again from its start");
+    EXPECT_EQ(Body->GetPosition(), 0.0f);
 }
 
 TEST_F(RenderSkeletalPose, AComponentOnABoneIsCurrentRightAfterAPoseChangeOrAMove)
