@@ -13,6 +13,7 @@ FAnimClipBinding FAnimClipBinding::Make(const FReferenceSkeleton& Skeleton, cons
     }
     TArray<uint8> Moved;
     Moved.Init(0, Skeleton.Num());
+    Binding.Cursors.SetNum(Clip->Tracks.Num());
     Binding.TrackBones.Reserve(Clip->Tracks.Num());
     for (const FBoneTrack& Track : Clip->Tracks)
     {

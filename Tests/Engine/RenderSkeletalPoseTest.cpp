@@ -3,6 +3,7 @@
 // the same clip position, where an unchanged pose is kept), a held last pose; a component on a bone read right
 // after a pose change or a move.
 #include "Object/Object.h"
+#include "Render/AnimClipBinding.h"
 #include "Render/AnimSequence.h"
 #include "Render/ReferenceSkeleton.h"
 #include "Render/SkeletalMesh.h"
@@ -106,6 +107,28 @@ TEST_F(RenderSkeletalPose, EveryRefreshEqualsTheWholeSkeletonSampledAndComposed)
     const TArray<FTransform> Bind = FullPose(Mesh->GetRefSkeleton(), nullptr, 0.0f);
     EXPECT_FALSE(Pose[2].Equals(Bind[2])) << "the arm below the turning spine moves with it";
     EXPECT_EQ(Pose[3].GetTranslation(), Bind[3].GetTranslation()) << "the leg beside it keeps its bind pose";
+}
+
+TEST_F(RenderSkeletalPose, ABoundClipSampledInAnyOrderGivesWhatAFreshSampleGives)
+{
+    FBoneTrack Doubled = TurningTrack("arm", -70.0);
+    Doubled.RotationTimes = {0.0f, 1.0f, 1.0f, 2.0f};
+    Doubled.Rotations = {FQuat::Identity, FQuat(FVector(0, 0, 1), 1.0), FQuat(FVector(0, 1, 0), -0.5),
+                         FQuat(FVector(0, 0, -1), 0.999999)};
+    const FReferenceSkeleton& Skeleton = Mesh->GetRefSkeleton();
+    for (const bool bStepped : {false, true})
+    {
+        FAnimClipData Data = MakeClip({TurningTrack("spine", 170.0), Doubled});
+        Data.bStepped = bStepped;
+        FAnimClipBinding Binding = FAnimClipBinding::Make(Skeleton, &Data);
+        TArray<FTransform> Pose = Skeleton.GetLocalBindPose();
+        // Forward within a span and across keys, back, onto keys, to both ends and past them.
+        for (const float Time : {0.1f, 0.2f, 0.99f, 1.0f, 1.5f, 0.3f, 2.0f, 1.0f, 0.0f, 1.9999f, -1.0f, 5.0f, 0.5f})
+        {
+            Data.SampleBoundTracks(Binding, Time, Pose);
+            ExpectSamePose(Pose, Data.SampleLocalPose(Skeleton, Time), bStepped ? "stepped" : "blended");
+        }
+    }
 }
 
 TEST_F(RenderSkeletalPose, NewClipDataOnThePlayingSequenceIsFollowed)
