@@ -22,7 +22,7 @@ void FUObjectArray::Add(UObject* Object)
     // 0 means "never set" in a reference, so the count skips it when it wraps.
     Slot.SerialNumber = Slot.SerialNumber + 1 != 0 ? Slot.SerialNumber + 1 : 1;
     Slot.Object = Object;
-    Slot.bGarbage = false;
+    Slot.LiveSerial = Slot.SerialNumber;
     Object->Index = Index;
     Object->SerialNumber = Slot.SerialNumber;
     ++LiveCount;
@@ -32,7 +32,7 @@ void FUObjectArray::Remove(UObject* Object)
 {
     FSlot& Slot = Slots[static_cast<size_t>(Object->Index)];
     Slot.Object = nullptr;
-    Slot.bGarbage = false;
+    Slot.LiveSerial = 0;
     FreeSlots.push_back(Object->Index);
     --LiveCount;
 }
@@ -40,9 +40,9 @@ void FUObjectArray::Remove(UObject* Object)
 void FUObjectArray::MarkGarbage(int32 Index, bool bQueue)
 {
     FSlot& Slot = Slots[static_cast<size_t>(Index)];
-    if (!Slot.bGarbage)
+    if (Slot.LiveSerial != 0)
     {
-        Slot.bGarbage = true;
+        Slot.LiveSerial = 0;
         if (bQueue)
         {
             QueueGarbage(Index);

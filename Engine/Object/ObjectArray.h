@@ -17,29 +17,22 @@ public:
         uint32 SerialNumber = 0;
     };
 
-    // Made on first use and never destroyed: objects alive at exit (the rooted engine, its built-in assets) stay
-    // listed, and so reachable, to the end, and no object outlives the array it is listed in. Inline, since every
-    // reference resolves through it.
-    static FUObjectArray& Get()
-    {
-        static FUObjectArray& Array = *new FUObjectArray();
-        return Array;
-    }
+    // Constant-initialised and never destroyed: objects alive at exit (the rooted engine, its built-in assets)
+    // stay listed, and so reachable, to the end, and no object outlives the array it is listed in. Inline and
+    // free of a first-use guard, since every reference resolves through it.
+    static FUObjectArray& Get();
 
     // Gives Object a slot and a fresh serial number for that slot.
     void Add(UObject* Object);
     // Frees the slot; references holding its old serial read null from now on.
     void Remove(UObject* Object);
 
-    // The object in Index if it still carries Serial and is not marked for destruction.
-    UObject* Resolve(int32 Index, uint32 Serial) const
+    // True while the object in Index still carries Serial and is not marked for destruction. An unset handle's
+    // INDEX_NONE reads as past the end; a set handle's serial is never 0, which a free or marked slot holds.
+    bool IsLive(int32 Index, uint32 Serial) const
     {
-        if (Index < 0 || static_cast<size_t>(Index) >= Slots.size())
-        {
-            return nullptr;
-        }
-        const FSlot& Slot = Slots[static_cast<size_t>(Index)];
-        return Slot.SerialNumber == Serial && !Slot.bGarbage ? Slot.Object : nullptr;
+        return static_cast<size_t>(static_cast<uint32>(Index)) < Slots.size() &&
+               Slots[static_cast<size_t>(Index)].LiveSerial == Serial;
     }
     // Marks the slot's object for destruction and, when bQueue, queues it for the next collection (a collection
     // marks what it is already freeing without queueing it).
@@ -62,7 +55,9 @@ private:
         UObject* Object = nullptr;
         // Counts the slot's occupants, so that it never repeats while a reference to an earlier one can exist.
         uint32 SerialNumber = 0;
-        bool bGarbage = false;
+        // SerialNumber while the occupant lives and is not marked for destruction, otherwise 0: the one word a
+        // reference compares.
+        uint32 LiveSerial = 0;
     };
 
     std::vector<FSlot> Slots;
@@ -70,3 +65,20 @@ private:
     std::vector<FPendingGarbage> PendingGarbage;
     int32 LiveCount = 0;
 };
+
+namespace ObjectArrayDetail
+{
+// Storage that is set up before any code runs and whose destructor never runs.
+union FNeverDestroyedArray
+{
+    constexpr FNeverDestroyedArray() : Array() {}
+    ~FNeverDestroyedArray() {}
+    FUObjectArray Array;
+};
+inline constinit FNeverDestroyedArray GObjectArray;
+}
+
+inline FUObjectArray& FUObjectArray::Get()
+{
+    return ObjectArrayDetail::GObjectArray.Array;
+}

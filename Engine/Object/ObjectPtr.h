@@ -17,7 +17,7 @@ public:
     FObjectHandle() = default;
     explicit FObjectHandle(const UObject* Object);
 
-    UObject* Resolve() const { return FUObjectArray::Get().Resolve(Index, SerialNumber); }
+    bool IsLive() const { return FUObjectArray::Get().IsLive(Index, SerialNumber); }
     bool IsSet() const { return SerialNumber != 0; }
     friend bool operator==(const FObjectHandle& A, const FObjectHandle& B)
     {
@@ -45,7 +45,7 @@ public:
     {
     }
 
-    T* Get() const { return Handle.Resolve() != nullptr ? Pointer : nullptr; }
+    T* Get() const { return Handle.IsLive() ? Pointer : nullptr; }
     bool IsValid() const { return Get() != nullptr; }
     // True when it was set to an object that has since gone.
     bool IsStale() const { return Handle.IsSet() && Get() == nullptr; }

@@ -75,6 +75,19 @@ TEST(Object, ReferencesReadNullAfterDestroyAndAfterCollection)
     CollectGarbage();
 }
 
+TEST(Object, AnUnsetReferenceReadsNullWhileFreedSlotsAwaitReuse)
+{
+    // Freed slots hold 0 as their live serial, the serial an unset reference carries.
+    NewObject<UTestThing>()->MarkAsGarbage();
+    CollectGarbage();
+    const TWeakObjectPtr<UTestThing> Unset;
+    const TObjectPtr<UObject> SetToNull(nullptr);
+    EXPECT_EQ(Unset.Get(), nullptr);
+    EXPECT_FALSE(Unset.IsStale());
+    EXPECT_FALSE(SetToNull);
+    EXPECT_TRUE(Unset == SetToNull);
+}
+
 TEST(Object, RootedObjectsSurviveCollection)
 {
     UTestThing* Outer = NewObject<UTestThing>();
