@@ -15,14 +15,16 @@ void FUObjectArray::Add(UObject* Object)
     }
     else
     {
-        Index = static_cast<int32>(Slots.size());
+        Index = static_cast<int32>(SlotCount);
         Slots.emplace_back();
+        LiveSerials.push_back(0);
+        ++SlotCount;
     }
     FSlot& Slot = Slots[static_cast<size_t>(Index)];
     // 0 means "never set" in a reference, so the count skips it when it wraps.
     Slot.SerialNumber = Slot.SerialNumber + 1 != 0 ? Slot.SerialNumber + 1 : 1;
     Slot.Object = Object;
-    Slot.LiveSerial = Slot.SerialNumber;
+    LiveSerials[static_cast<size_t>(Index)] = Slot.SerialNumber;
     Object->Index = Index;
     Object->SerialNumber = Slot.SerialNumber;
     ++LiveCount;
@@ -30,19 +32,18 @@ void FUObjectArray::Add(UObject* Object)
 
 void FUObjectArray::Remove(UObject* Object)
 {
-    FSlot& Slot = Slots[static_cast<size_t>(Object->Index)];
-    Slot.Object = nullptr;
-    Slot.LiveSerial = 0;
+    Slots[static_cast<size_t>(Object->Index)].Object = nullptr;
+    LiveSerials[static_cast<size_t>(Object->Index)] = 0;
     FreeSlots.push_back(Object->Index);
     --LiveCount;
 }
 
 void FUObjectArray::MarkGarbage(int32 Index, bool bQueue)
 {
-    FSlot& Slot = Slots[static_cast<size_t>(Index)];
-    if (Slot.LiveSerial != 0)
+    uint32& LiveSerial = LiveSerials[static_cast<size_t>(Index)];
+    if (LiveSerial != 0)
     {
-        Slot.LiveSerial = 0;
+        LiveSerial = 0;
         if (bQueue)
         {
             QueueGarbage(Index);
@@ -62,7 +63,7 @@ std::vector<FUObjectArray::FPendingGarbage> FUObjectArray::TakePendingGarbage()
 
 UObject* FUObjectArray::GetObjectWithSerial(int32 Index, uint32 Serial) const
 {
-    if (Index < 0 || static_cast<size_t>(Index) >= Slots.size())
+    if (static_cast<uint32>(Index) >= SlotCount)
     {
         return nullptr;
     }

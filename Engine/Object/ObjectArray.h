@@ -31,8 +31,7 @@ public:
     // INDEX_NONE reads as past the end; a set handle's serial is never 0, which a free or marked slot holds.
     bool IsLive(int32 Index, uint32 Serial) const
     {
-        return static_cast<size_t>(static_cast<uint32>(Index)) < Slots.size() &&
-               Slots[static_cast<size_t>(Index)].LiveSerial == Serial;
+        return static_cast<uint32>(Index) < SlotCount && LiveSerials[static_cast<size_t>(Index)] == Serial;
     }
     // Marks the slot's object for destruction and, when bQueue, queues it for the next collection (a collection
     // marks what it is already freeing without queueing it).
@@ -44,7 +43,7 @@ public:
     // The object in the slot while it still carries Serial, whatever its state.
     UObject* GetObjectWithSerial(int32 Index, uint32 Serial) const;
 
-    int32 GetSlotCount() const { return static_cast<int32>(Slots.size()); }
+    int32 GetSlotCount() const { return static_cast<int32>(SlotCount); }
     // The object in a slot (null for a free slot), whatever its state.
     UObject* GetObjectInSlot(int32 Index) const { return Slots[static_cast<size_t>(Index)].Object; }
     int32 GetLiveObjectCount() const { return LiveCount; }
@@ -55,12 +54,14 @@ private:
         UObject* Object = nullptr;
         // Counts the slot's occupants, so that it never repeats while a reference to an earlier one can exist.
         uint32 SerialNumber = 0;
-        // SerialNumber while the occupant lives and is not marked for destruction, otherwise 0: the one word a
-        // reference compares.
-        uint32 LiveSerial = 0;
     };
 
     std::vector<FSlot> Slots;
+    // Per slot, its SerialNumber while the occupant lives and is not marked for destruction, otherwise 0: the one
+    // word a reference compares, packed apart from the slots so that a check touches nothing else.
+    std::vector<uint32> LiveSerials;
+    // Slots.size(), kept so that a check's bounds test is a single compare.
+    uint32 SlotCount = 0;
     std::vector<int32> FreeSlots;
     std::vector<FPendingGarbage> PendingGarbage;
     int32 LiveCount = 0;
