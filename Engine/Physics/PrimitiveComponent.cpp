@@ -259,8 +259,13 @@ bool UPrimitiveComponent::MoveComponentImpl(const FVector& Delta, const FQuat& N
                *GetPathName());
         bWantsSweep = false;
     }
+    if (!bWantsSweep)
+    {
+        SetWorldLocationAndRotationNoCollision(End, NewRotation);
+        return true;
+    }
     FHitResult Block;
-    const bool bBlocked = bWantsSweep && SweepMove(Start, End, NewRotation, Block);
+    const bool bBlocked = SweepMove(Start, End, NewRotation, Block);
     if (bBlocked && OutHit != nullptr)
     {
         *OutHit = Block;
