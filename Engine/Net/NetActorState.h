@@ -203,6 +203,18 @@ struct FNetSnapshotState
     // The server's time of it, as its header carries it.
     uint32 ServerMilliseconds = 0;
     std::map<uint32, FNetActorState> Actors;
+
+    // Where the actor NetId is in this snapshot, to the centimetre. False when the snapshot has no place of it.
+    bool FindPlace(uint32 NetId, FVector& OutLocation) const
+    {
+        const auto Found = Actors.find(NetId);
+        if (Found == Actors.end() || Found->second.Movement.IsEmpty())
+        {
+            return false;
+        }
+        OutLocation = DecodeNetBits<FNetActorMovement>(Found->second.Movement).Location;
+        return true;
+    }
 };
 
 enum class ENetActorEntry : uint8

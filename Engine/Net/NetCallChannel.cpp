@@ -21,15 +21,36 @@ int32 CountFitting(const std::deque<FNetBits>& Calls, int32& BudgetBits)
     return Count;
 }
 
-void WriteCalls(FBitWriter& Writer, const std::deque<FNetBits>& Calls, int32 Count)
+// A waiting call (its places whole) with its places against those of Places.
+FNetBits RewriteCall(const FNetBits& Call, const FNetSnapshotState& Places)
+{
+    FBitReader Reader = Call.MakeReader();
+    FNetRemoteCallHeader Header;
+    Header.Serialize(Reader);
+    const FRemoteFunction* Function = FRemoteFunctionRegistry::Get().FindByIndex(Header.FunctionIndex);
+    FVector ActorPlace;
+    const bool bHasActorPlace = Places.FindPlace(Header.ActorNetId, ActorPlace);
+    FBitWriter Writer(MaxNetPacketBytes);
+    Header.Serialize(Writer);
+    if (Function == nullptr || !Function->RewriteArguments(Reader, Writer, bHasActorPlace ? &ActorPlace : nullptr))
+    {
+        // A call that was queued reads; should it not, its places whole read against any places.
+        return Call;
+    }
+    return FNetBits::FromWriter(Writer);
+}
+
+void WriteCalls(FBitWriter& Writer, const std::deque<FNetBits>& Calls, int32 Count, const FNetSnapshotState* Places)
 {
     for (int32 Index = 0; Index < Count; ++Index)
     {
-        Calls[static_cast<size_t>(Index)].WriteTo(Writer);
+        const FNetBits& Call = Calls[static_cast<size_t>(Index)];
+        (Places != nullptr ? RewriteCall(Call, *Places) : Call).WriteTo(Writer);
     }
 }
 
-bool ReadCalls(FBitReader& Reader, int32 Count, std::vector<FNetReceivedCall>& OutCalls, FString& OutError)
+bool ReadCalls(FBitReader& Reader, int32 Count, const FNetSnapshotState* Places,
+               std::vector<FNetReceivedCall>& OutCalls, FString& OutError)
 {
     for (int32 Index = 0; Index < Count; ++Index)
     {
@@ -45,8 +66,9 @@ bool ReadCalls(FBitReader& Reader, int32 Count, std::vector<FNetReceivedCall>& O
             OutError = "a remote call names no function";
             return false;
         }
+        Call.bHasActorPlace = Places != nullptr && Places->FindPlace(Call.Header.ActorNetId, Call.ActorPlace);
         Call.Arguments = Reader;
-        if (!Call.Function->SkipArguments(Reader))
+        if (!Call.Function->SkipArguments(Reader, Call.GetActorPlace()))
         {
             OutError = "a remote call's arguments do not read";
             return false;
@@ -71,60 +93,57 @@ bool FNetCallChannel::Queue(const FNetBits& Call, bool bReliable)
     return true;
 }
 
-void FNetCallChannel::Write(FBitWriter& Writer)
+FNetCallChannel::FPlan FNetCallChannel::PlanWrite() const
 {
-    SerializeBool(Writer, bAckDue);
-    if (bAckDue)
-    {
-        SerializeSequence(Writer, LastReliableRun);
-        bAckDue = false;
-    }
+    FPlan Plan;
     int32 BudgetBits = MaxBitsPerPacket;
-    int32 NumReliable = CountFitting(Reliable, BudgetBits);
-    int32 NumUnreliable = CountFitting(Unreliable, BudgetBits);
-    bool bAnyCalls = NumReliable + NumUnreliable > 0;
-    SerializeBool(Writer, bAnyCalls);
-    if (!bAnyCalls)
-    {
-        return;
-    }
-    SerializeRangedInt(Writer, NumReliable, 0, MaxCallsPerPacket);
-    SerializeRangedInt(Writer, NumUnreliable, 0, MaxCallsPerPacket);
-    if (NumReliable > 0)
-    {
-        SerializeSequence(Writer, FirstReliableSequence);
-        WriteCalls(Writer, Reliable, NumReliable);
-    }
-    WriteCalls(Writer, Unreliable, NumUnreliable);
-    Unreliable.erase(Unreliable.begin(), Unreliable.begin() + NumUnreliable);
+    Plan.Frame.bHasAck = bAckDue;
+    Plan.Frame.Ack = LastReliableRun;
+    Plan.Frame.NumReliable = CountFitting(Reliable, BudgetBits);
+    Plan.Frame.NumUnreliable = CountFitting(Unreliable, BudgetBits);
+    Plan.Frame.FirstReliableSequence = FirstReliableSequence;
+    Plan.CallBits = MaxBitsPerPacket - BudgetBits;
+    return Plan;
 }
 
-bool FNetCallChannel::Read(FBitReader& Reader, FNetReceivedCalls& OutCalls, FString& OutError)
+int32 FNetCallChannel::GetWriteBits() const
 {
-    bool bAnyCalls = false;
-    if (!SerializeBool(Reader, OutCalls.bHasAck) || (OutCalls.bHasAck && !SerializeSequence(Reader, OutCalls.Ack)) ||
-        !SerializeBool(Reader, bAnyCalls))
+    FPlan Plan = PlanWrite();
+    FBitMeasurer Measurer;
+    Plan.Frame.Serialize(Measurer);
+    return Measurer.GetNumBits() + Plan.CallBits;
+}
+
+void FNetCallChannel::Write(FBitWriter& Writer, const FNetSnapshotState* Places)
+{
+    FPlan Plan = PlanWrite();
+    Plan.Frame.Serialize(Writer);
+    bAckDue = false;
+    WriteCalls(Writer, Reliable, Plan.Frame.NumReliable, Places);
+    WriteCalls(Writer, Unreliable, Plan.Frame.NumUnreliable, Places);
+    Unreliable.erase(Unreliable.begin(), Unreliable.begin() + Plan.Frame.NumUnreliable);
+}
+
+bool FNetCallChannel::Read(FBitReader& Reader, const FNetSnapshotState* Places, FNetReceivedCalls& OutCalls,
+                           FString& OutError)
+{
+    FNetCallsFrame Frame;
+    if (!Frame.Serialize(Reader))
     {
-        OutError = "the remote calls' acknowledgement does not read";
+        OutError = "the remote calls' acknowledgement or number does not read";
         return false;
     }
-    int32 NumReliable = 0;
-    int32 NumUnreliable = 0;
-    if (bAnyCalls && (!SerializeRangedInt(Reader, NumReliable, 0, MaxCallsPerPacket) ||
-                      !SerializeRangedInt(Reader, NumUnreliable, 0, MaxCallsPerPacket)))
-    {
-        OutError = "the number of remote calls does not read";
-        return false;
-    }
-    if (NumReliable > 0 && (!SerializeSequence(Reader, OutCalls.FirstReliableSequence) ||
-                            OutCalls.FirstReliableSequence == 0 ||
-                            OutCalls.FirstReliableSequence > NetProtocol::MaxSequence - MaxCallsPerPacket))
+    if (Frame.NumReliable > 0 && (Frame.FirstReliableSequence == 0 ||
+                                  Frame.FirstReliableSequence > NetProtocol::MaxSequence - MaxCallsPerPacket))
     {
         OutError = "the reliable calls' number does not read";
         return false;
     }
-    return ReadCalls(Reader, NumReliable, OutCalls.Reliable, OutError) &&
-           ReadCalls(Reader, NumUnreliable, OutCalls.Unreliable, OutError);
+    OutCalls.bHasAck = Frame.bHasAck;
+    OutCalls.Ack = Frame.Ack;
+    OutCalls.FirstReliableSequence = Frame.FirstReliableSequence;
+    return ReadCalls(Reader, Frame.NumReliable, Places, OutCalls.Reliable, OutError) &&
+           ReadCalls(Reader, Frame.NumUnreliable, Places, OutCalls.Unreliable, OutError);
 }
 
 void FNetCallChannel::Receive(const FNetReceivedCalls& Calls, std::vector<const FNetReceivedCall*>& OutToRun)

@@ -155,7 +155,7 @@ void UNetDriver::ServerReadUpdate(UNetConnection& Connection, FBitReader& Reader
         CountRejected(&Connection, "the client update does not read");
         return;
     }
-    if (!FNetCallChannel::Read(Reader, Calls, CallsError) || !Reader.Align() || !Reader.IsAtEnd())
+    if (!FNetCallChannel::Read(Reader, nullptr, Calls, CallsError) || !Reader.Align() || !Reader.IsAtEnd())
     {
         CountRejected(&Connection, CallsError.IsEmpty() ? "the client update is followed by more bytes" : *CallsError);
         return;
@@ -396,10 +396,10 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
         Baseline != nullptr ? static_cast<int32>(State.ServerMilliseconds - Baseline->ServerMilliseconds) : 0;
     FBitWriter Entries(MaxNetPacketBytes);
     int32 NumEntries = 0;
-    // The calls go first (they are small, and reliable ones wait for room); the entries get the room left beside
-    // the message type and the largest header (one with a correction and the most entries).
-    FBitWriter Calls(MaxNetPacketBytes);
-    Connection.Calls.Write(Calls);
+    // The calls come first (they are small, and reliable ones wait for room): the entries get the room left beside
+    // them, the message type and the largest header (one with a correction and the most entries). They are
+    // written after the entries, against the places the snapshot leaves the client with.
+    const int32 CallBits = Connection.Calls.GetWriteBits();
     FNetSnapshotHeader LargestHeader;
     LargestHeader.bHasMoveResponse = true;
     LargestHeader.MoveResponse.bCorrection = true;
@@ -410,7 +410,7 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     ENetMessageType SnapshotType = ENetMessageType::Snapshot;
     SerializeMessageType(HeaderBits, SnapshotType);
     LargestHeader.Serialize(HeaderBits);
-    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits.GetNumBits() - Calls.GetNumBits();
+    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits.GetNumBits() - CallBits;
     std::set<uint32> Relevant;
     for (TActorIterator<AActor> It(Current); It; ++It)
     {
@@ -481,6 +481,9 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
             ++NumEntries;
         }
     }
+
+    FBitWriter Calls(MaxNetPacketBytes);
+    Connection.Calls.Write(Calls, &State);
 
     FNetSnapshotHeader Header;
     Header.Sequence = State.Sequence;

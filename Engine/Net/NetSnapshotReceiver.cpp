@@ -124,7 +124,7 @@ bool ReadOneProperty(FBitReader& Reader, const TArray<FNetReplicatedObject>& Obj
 
 FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, UWorld& World,
                                                             FNetSnapshotHeader& OutHeader,
-                                                            const std::function<bool(FBitReader&)>& ReadRest)
+                                                            const FReadRest& ReadRest)
 {
     if (!OutHeader.Serialize(Reader) || !OutHeader.ResolveSequence(GetLatestSequence()))
     {
@@ -158,7 +158,7 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
     {
         bRead = ReadEntry(Reader, World, State, ElapsedMilliseconds, Spawned);
     }
-    bRead = bRead && ReadRest(Reader) && Reader.Align() && Reader.IsAtEnd();
+    bRead = bRead && ReadRest(Reader, State) && Reader.Align() && Reader.IsAtEnd();
     if (!bRead)
     {
         for (AActor* Actor : Spawned)

@@ -411,6 +411,70 @@ bool NetSerialize(Stream& S, FVector_NetQuantize& Value)
     return true;
 }
 
+// A place in whole centimetres that may travel as its difference from Near, a place that both ends have: a flag,
+// then either the place as above or each axis's difference as a compact signed integer, whichever is shorter.
+// Value holds whole centimetres afterwards on both ends. A reader refuses a difference without a Near, and one
+// that leaves the range.
+template <typename Stream>
+bool NetSerializeNear(Stream& S, FVector_NetQuantize& Value, const FVector* Near)
+{
+    constexpr int32 Limit = (1 << (NetSerialization::QuantizedLocationBits - 1)) - 1;
+    const auto Whole = [](double Axis) {
+        return std::isfinite(Axis) ? static_cast<int32>(std::clamp<double>(std::round(Axis), -Limit, Limit)) : 0;
+    };
+    int32 Differences[3] = {};
+    bool bNear = false;
+    if constexpr (Stream::bIsWriting)
+    {
+        Value = FVector_NetQuantize(Whole(Value.X), Whole(Value.Y), Whole(Value.Z));
+        if (Near != nullptr)
+        {
+            FBitMeasurer WholeBits;
+            FVector_NetQuantize Copy = Value;
+            NetSerialize(WholeBits, Copy);
+            FBitMeasurer DifferenceBits;
+            for (int32 Index = 0; Index < 3; ++Index)
+            {
+                Differences[Index] = Whole(Value[Index]) - Whole((*Near)[Index]);
+                SerializeCompactSigned(DifferenceBits, Differences[Index]);
+            }
+            bNear = DifferenceBits.GetNumBits() < WholeBits.GetNumBits();
+        }
+    }
+    if (!SerializeBool(S, bNear))
+    {
+        return false;
+    }
+    if (!bNear)
+    {
+        return NetSerialize(S, Value);
+    }
+    if constexpr (Stream::bIsReading)
+    {
+        if (Near == nullptr)
+        {
+            return S.Fail();
+        }
+    }
+    for (int32 Index = 0; Index < 3; ++Index)
+    {
+        if (!SerializeCompactSigned(S, Differences[Index]))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
+            const int64 Axis = int64{Whole((*Near)[Index])} + Differences[Index];
+            if (Axis < -Limit || Axis > Limit)
+            {
+                return S.Fail();
+            }
+            Value[Index] = static_cast<double>(Axis);
+        }
+    }
+    return true;
+}
+
 template <typename Stream>
 bool NetSerialize(Stream& S, FVector_NetQuantizeNormal& Value)
 {

@@ -72,15 +72,19 @@ struct FRemoteFunction
     // first when there is one, then the implementation. False when Object is not of the class or the validation
     // refused the arguments (both logged).
     bool (*Invoke)(UObject& Object, const void* Arguments) = nullptr;
-    // The wire form of Arguments.
+    // The wire form of Arguments. Each place argument (FVector_NetQuantize) may travel as its difference from the
+    // place argument before it, the first from ActorPlace, the place of the call's actor that both ends have
+    // (null when there is none): WriteArguments writes every place whole, RewriteArguments reads that form and
+    // writes the one against ActorPlace, which is never longer.
     bool (*WriteArguments)(const void* Arguments, FBitWriter& Writer) = nullptr;
     int32 (*MeasureArguments)(const void* Arguments) = nullptr;
+    bool (*RewriteArguments)(FBitReader& Whole, FBitWriter& Writer, const FVector* ActorPlace) = nullptr;
     // Reads the arguments from the wire and, when they all read, runs the call on Object (as Invoke); nothing runs
     // when they do not read. What follows them is the caller's to check.
-    ERemoteCallReceipt (*ReadAndInvoke)(UObject& Object, FBitReader& Reader) = nullptr;
+    ERemoteCallReceipt (*ReadAndInvoke)(UObject& Object, FBitReader& Reader, const FVector* ActorPlace) = nullptr;
     // Reads the arguments past, running nothing: whether they read. A packet of calls is checked whole with it
     // before any of them runs.
-    bool (*SkipArguments)(FBitReader& Reader) = nullptr;
+    bool (*SkipArguments)(FBitReader& Reader, const FVector* ActorPlace) = nullptr;
 };
 
 class FRemoteFunctionRegistry
@@ -147,6 +151,27 @@ std::tuple<std::decay_t<ArgTypes>...> ArgumentsOf(void (ClassType::*)(ArgTypes..
 
 void LogWrongClass(const UObject& Object, const FRemoteFunction& Function);
 void LogFailedValidation(const UObject& Object, const FRemoteFunction& Function);
+
+// One argument on the wire. A place goes against Near (the place argument before it, or the actor's place),
+// and becomes the Near of the next.
+template <typename Stream, typename ValueType>
+bool SerializeArgument(Stream& S, ValueType& Value, const FVector*& Near, FVector& Previous)
+{
+    if constexpr (std::is_same_v<ValueType, FVector_NetQuantize>)
+    {
+        if (!NetSerializeNear(S, Value, Near))
+        {
+            return false;
+        }
+        Previous = Value;
+        Near = &Previous;
+        return true;
+    }
+    else
+    {
+        return NetSerialize(S, Value);
+    }
+}
 }
 
 // One remote function: its registration at start-up and the typed call. The binding macro instantiates it
@@ -185,39 +210,51 @@ struct TRemoteFunctionRegistration
     }
 
     template <typename Stream>
-    static bool SerializeArguments(Stream& S, FArguments& Values)
+    static bool SerializeArguments(Stream& S, FArguments& Values, const FVector* ActorPlace)
     {
-        return std::apply([&S](auto&... Value) { return (NetSerialize(S, Value) && ... && true); }, Values);
+        const FVector* Near = ActorPlace;
+        FVector Previous;
+        return std::apply(
+            [&](auto&... Value) {
+                return (RemoteCallDetail::SerializeArgument(S, Value, Near, Previous) && ... && true);
+            },
+            Values);
     }
 
     static bool WriteArguments(const void* Arguments, FBitWriter& Writer)
     {
         FArguments Values = *static_cast<const FArguments*>(Arguments);
-        return SerializeArguments(Writer, Values);
+        return SerializeArguments(Writer, Values, nullptr);
     }
 
     static int32 MeasureArguments(const void* Arguments)
     {
         FArguments Values = *static_cast<const FArguments*>(Arguments);
         FBitMeasurer Measurer;
-        SerializeArguments(Measurer, Values);
+        SerializeArguments(Measurer, Values, nullptr);
         return Measurer.GetNumBits();
     }
 
-    static ERemoteCallReceipt ReadAndInvoke(UObject& Object, FBitReader& Reader)
+    static bool RewriteArguments(FBitReader& Whole, FBitWriter& Writer, const FVector* ActorPlace)
     {
         FArguments Values{};
-        if (!SerializeArguments(Reader, Values))
+        return SerializeArguments(Whole, Values, nullptr) && SerializeArguments(Writer, Values, ActorPlace);
+    }
+
+    static ERemoteCallReceipt ReadAndInvoke(UObject& Object, FBitReader& Reader, const FVector* ActorPlace)
+    {
+        FArguments Values{};
+        if (!SerializeArguments(Reader, Values, ActorPlace))
         {
             return ERemoteCallReceipt::Malformed;
         }
         return Invoke(Object, &Values) ? ERemoteCallReceipt::Ran : ERemoteCallReceipt::Refused;
     }
 
-    static bool SkipArguments(FBitReader& Reader)
+    static bool SkipArguments(FBitReader& Reader, const FVector* ActorPlace)
     {
         FArguments Values{};
-        return SerializeArguments(Reader, Values);
+        return SerializeArguments(Reader, Values, ActorPlace);
     }
 
     static FRemoteFunction Describe()
@@ -233,6 +270,7 @@ struct TRemoteFunctionRegistration
         Described.Invoke = &Invoke;
         Described.WriteArguments = &WriteArguments;
         Described.MeasureArguments = &MeasureArguments;
+        Described.RewriteArguments = &RewriteArguments;
         Described.ReadAndInvoke = &ReadAndInvoke;
         Described.SkipArguments = &SkipArguments;
         return Described;

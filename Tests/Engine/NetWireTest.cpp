@@ -3,6 +3,7 @@
 #include "Net/NetProtocol.h"
 #include "Net/NetSnapshotWriter.h"
 #include "World/NetSerialization.h"
+#include "World/RemoteCall.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -189,6 +191,95 @@ TEST(NetWire, QuantisedVectorsKeepWholeCentimetresAndUnitNormals)
     EXPECT_NEAR(ReadNormal.X, 0.6, 1e-4);
     EXPECT_NEAR(ReadNormal.Y, -0.8, 1e-4);
     EXPECT_NEAR(ReadNormal.Z, 0.0, 1e-4);
+}
+
+// A place near one that both ends have travels as its difference, and reads to the very centimetre that the
+// whole form gives; far from it, or with nothing to go against, it travels whole.
+TEST(NetWire, APlaceTravelsAgainstANearPlaceWhenThatIsShorter)
+{
+    const FVector Near(1497.0, 300.0, 100.0);
+    const struct
+    {
+        FVector Value;
+        const FVector* Near;
+        bool bShorter;
+    } Cases[] = {
+        {FVector(1502.4, 298.6, 174.2), &Near, true},
+        {FVector(1497.0, 300.0, 100.0), &Near, true},
+        {FVector(-6498.5, 320.0, 180.0), &Near, true},
+        {FVector(-6498.5, 5320.0, -2180.0), &Near, false},
+        {FVector(1502.4, 298.6, 174.2), nullptr, false},
+        // Clamped to the range, as whole.
+        {FVector(-1e9, 298.6, 174.2), &Near, true},
+    };
+    for (const auto& Case : Cases)
+    {
+        FVector_NetQuantize WholeValue(Case.Value);
+        FBitWriter Whole;
+        ASSERT_TRUE(NetSerialize(Whole, WholeValue));
+        FVector_NetQuantize Expected;
+        ASSERT_TRUE(ReadsFrom(Whole.GetBytes(), [&](FBitReader& Reader) { return NetSerialize(Reader, Expected); }));
+
+        FVector_NetQuantize Value(Case.Value);
+        FBitWriter Writer;
+        ASSERT_TRUE(NetSerializeNear(Writer, Value, Case.Near));
+        EXPECT_EQ(Writer.GetNumBits() < Whole.GetNumBits(), Case.bShorter) << *Case.Value.ToString();
+        EXPECT_LE(Writer.GetNumBits(), Whole.GetNumBits() + 1) << "never more than the flag beside the whole form";
+        EXPECT_EQ(FVector(Value), FVector(Expected)) << "the writer keeps what the reader gets";
+        FVector_NetQuantize Read;
+        ASSERT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) {
+            return NetSerializeNear(Reader, Read, Case.Near);
+        }));
+        EXPECT_EQ(FVector(Read), FVector(Expected)) << *Case.Value.ToString();
+    }
+
+    // The difference form read without a near place, or one that leaves the range, does not read.
+    FVector_NetQuantize Close(1502.0, 298.0, 174.0);
+    FBitWriter Difference;
+    ASSERT_TRUE(NetSerializeNear(Difference, Close, &Near));
+    FVector_NetQuantize Read;
+    EXPECT_FALSE(ReadsFrom(Difference.GetBytes(), [&](FBitReader& Reader) {
+        return NetSerializeNear(Reader, Read, nullptr);
+    }));
+    const FVector AtTheEdge(0.0, 0.0, (1 << 23) - 1 - 50);
+    EXPECT_FALSE(ReadsFrom(Difference.GetBytes(), [&](FBitReader& Reader) {
+        return NetSerializeNear(Reader, Read, &AtTheEdge);
+    }));
+}
+
+// A call's places wait whole and are rewritten against its actor's place: the first goes against that, the next
+// against the first. The rewritten arguments read only against the same place.
+TEST(NetWire, ACallsPlacesAreRewrittenAgainstItsActorsPlace)
+{
+    const FRemoteFunction* Function = FRemoteFunctionRegistry::Get().FindByName("UNetTestWeapon.MulticastShotFx");
+    ASSERT_NE(Function, nullptr);
+    const std::tuple<FVector_NetQuantize, FVector_NetQuantize> Arguments{FVector(1502.4, 298.6, 174.2),
+                                                                         FVector(-6498.0, 320.0, 180.0)};
+    FBitWriter Whole;
+    ASSERT_TRUE(Function->WriteArguments(&Arguments, Whole));
+    const TArray<uint8> WholeBytes = Whole.GetBytes();
+    const FVector ActorPlace(1497.0, 300.0, 100.0);
+    const auto Rewrite = [&](const FVector* Place) {
+        FBitReader Reader(WholeBytes.GetData(), WholeBytes.Num());
+        FBitWriter Writer;
+        EXPECT_TRUE(Function->RewriteArguments(Reader, Writer, Place));
+        EXPECT_EQ(Whole.GetNumBytes() * 8 - Reader.GetBitsLeft(), Whole.GetNumBits());
+        return Writer;
+    };
+    const FBitWriter Against = Rewrite(&ActorPlace);
+    // The origin's difference from the actor (5, -1, 74) takes 23 bits instead of 41.
+    EXPECT_LE(Against.GetNumBits(), Whole.GetNumBits() - 13);
+    EXPECT_EQ(Rewrite(nullptr).GetBytes(), WholeBytes) << "without a place the whole form stays";
+
+    const auto Skips = [&](const FBitWriter& Written, const FVector* Place) {
+        const TArray<uint8> Bytes = Written.GetBytes();
+        FBitReader Reader(Bytes.GetData(), Bytes.Num());
+        return Function->SkipArguments(Reader, Place) &&
+               Written.GetNumBytes() * 8 - Reader.GetBitsLeft() == Written.GetNumBits();
+    };
+    EXPECT_TRUE(Skips(Against, &ActorPlace));
+    EXPECT_FALSE(Skips(Against, nullptr));
+    EXPECT_TRUE(Skips(Whole, &ActorPlace)) << "places whole read against any place";
 }
 
 TEST(NetWire, CompactIntegersTakeFewBitsWhenSmallAndRefuseWhatLiesOutside)
