@@ -240,6 +240,8 @@ bool SerializeEntryKind(Stream& S, ENetActorEntry& Kind)
 
 // Opens every snapshot packet (after the message type).
 // Its number travels as its low bits and its baseline as its age: a reader has those until ResolveSequence.
+// Against a baseline, its server time travels as how far the time since the baseline's is from the age's worth
+// of snapshots at UpdateRate (usually not at all), which both ends have from the handshake.
 struct FNetSnapshotHeader
 {
     uint32 Sequence = 0;
@@ -251,6 +253,8 @@ struct FNetSnapshotHeader
     // ServerMilliseconds until ResolveTime adds the baseline's, once it has found the baseline.
     uint32 ServerMilliseconds = 0;
     uint32 BaselineMilliseconds = 0;
+    // The server's snapshots per second, which both ends fill in.
+    int32 UpdateRate = 30;
     // The newest client update the server read, if any: its number (the low EchoSequenceBits bits of it on the
     // client's side) and how long the server has held it, to the millisecond.
     bool bHasEcho = false;
@@ -294,22 +298,45 @@ struct FNetSnapshotHeader
         }
     }
 
+    // The time since the baseline that Age snapshots at UpdateRate take.
+    uint32 GetExpectedMilliseconds(uint32 Age) const
+    {
+        return static_cast<uint32>(std::lround(Age * 1000.0 / std::clamp(UpdateRate, 1, NetProtocol::MaxUpdateRate)));
+    }
+
     template <typename Stream>
     bool Serialize(Stream& S)
     {
+        uint32 Age = 0;
         if constexpr (Stream::bIsWriting)
         {
-            BaselineAge = Baseline != 0 && Baseline < Sequence ? static_cast<int32>(Sequence - Baseline) : 0;
+            Age = Baseline != 0 && Baseline < Sequence ? std::min(Sequence - Baseline, uint32{MaxBaselineAge}) : 0u;
         }
-        uint32 SinceBaseline = ServerMilliseconds - BaselineMilliseconds;
+        if (!SerializeSequenceLowBits(S, Sequence) || !SerializeCompactUnsigned(S, Age, MaxBaselineAge))
+        {
+            return false;
+        }
+        BaselineAge = static_cast<int32>(Age);
+        // Both ends count in 32 bits that wrap, so every time since the baseline has its distance.
+        int32 SinceBaselineError =
+            static_cast<int32>(ServerMilliseconds - BaselineMilliseconds - GetExpectedMilliseconds(Age));
+        if (!(Age > 0 ? SerializeCompactSigned(S, SinceBaselineError)
+                      : SerializeRangedInt(S, ServerMilliseconds, 0, 0xffffffffll)))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
+            if (Age > 0)
+            {
+                ServerMilliseconds = GetExpectedMilliseconds(Age) + static_cast<uint32>(SinceBaselineError);
+            }
+        }
         uint32 EchoLow = EchoPacketSequence & ((1u << EchoSequenceBits) - 1u);
         int32 HeldMilliseconds =
             static_cast<int32>(std::clamp(std::round(EchoHeldSeconds * 1000.0), 0.0, double{MaxEchoHeldMilliseconds}));
         uint32 EntryCount = static_cast<uint32>(std::clamp(NumEntries, 0, MaxEntries));
-        if (!SerializeSequenceLowBits(S, Sequence) || !SerializeRangedInt(S, BaselineAge, 0, MaxBaselineAge) ||
-            !(BaselineAge > 0 ? SerializeCompactUnsigned(S, SinceBaseline, 0xffffffffu)
-                              : SerializeRangedInt(S, ServerMilliseconds, 0, 0xffffffffll)) ||
-            !SerializeBool(S, bHasEcho) ||
+        if (!SerializeBool(S, bHasEcho) ||
             (bHasEcho && !(S.SerializeBits(EchoLow, EchoSequenceBits) &&
                            SerializeRangedInt(S, HeldMilliseconds, 0, MaxEchoHeldMilliseconds))) ||
             !SerializeBool(S, bHasMoveResponse) || (bHasMoveResponse && !MoveResponse.Serialize(S, EchoNewestMoveTimeStamp)) ||
@@ -319,7 +346,6 @@ struct FNetSnapshotHeader
         }
         if constexpr (Stream::bIsReading)
         {
-            ServerMilliseconds = BaselineAge > 0 ? SinceBaseline : ServerMilliseconds;
             EchoPacketSequence = EchoLow;
             EchoHeldSeconds = static_cast<float>(HeldMilliseconds / 1000.0);
             NumEntries = static_cast<int32>(EntryCount);

@@ -120,6 +120,7 @@ void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
         return;
     }
     FNetSnapshotHeader Header;
+    Header.UpdateRate = UpdateRate;
     FNetReceivedCalls Calls;
     FString CallsError;
     const FNetSnapshotReceiver::EResult Result = Receiver->Receive(

@@ -401,6 +401,11 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     // written after the entries, against the places the snapshot leaves the client with.
     const int32 CallBits = Connection.Calls.GetWriteBits();
     FNetSnapshotHeader LargestHeader;
+    // The oldest baseline, and a time since it that is nowhere near what its age takes.
+    LargestHeader.Sequence = FNetSnapshotHeader::MaxBaselineAge + 1;
+    LargestHeader.Baseline = 1;
+    LargestHeader.ServerMilliseconds = std::numeric_limits<uint32>::max();
+    LargestHeader.bHasEcho = true;
     LargestHeader.bHasMoveResponse = true;
     LargestHeader.MoveResponse.bCorrection = true;
     // A time stamp that differs from the reference in all its bits.
@@ -490,6 +495,7 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     Header.Baseline = Baseline != nullptr ? Baseline->Sequence : 0;
     Header.ServerMilliseconds = State.ServerMilliseconds;
     Header.BaselineMilliseconds = Baseline != nullptr ? Baseline->ServerMilliseconds : 0;
+    Header.UpdateRate = UpdateRate;
     Header.bHasEcho = Connection.LastAckPacketSequence != 0;
     Header.EchoPacketSequence = Connection.LastAckPacketSequence;
     Header.bHasMoveResponse = Connection.bHasMoveResponse;

@@ -421,7 +421,47 @@ TEST(NetWire, GoldenSnapshotBytes)
     ASSERT_TRUE(WriteActorEntry(Writer, 42, Actor, nullptr, 0));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0000350c0040960c940a104085ddb9650000e301000607c0ebffbfffffb7050038fffffe7f010003af12");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0050c3000064c940a9000154d89d5b0600301e00607000bcfefffbff7f5b0080f3ffefff170030f02a01");
+}
+
+// Against a baseline, the server time travels as how far the time since the baseline's is from what the
+// baseline's age of snapshots takes at the update rate: one bit when it is that, and read back exactly whatever it
+// is.
+TEST(NetWire, AgainstABaselineTheServerTimeTravelsAsItsDistanceFromTheAgesWorth)
+{
+    constexpr uint32 BaselineMilliseconds = 5000;
+    const auto Write = [&](int32 UpdateRate, uint32 SinceBaseline) {
+        FNetSnapshotHeader Header;
+        Header.Sequence = 10;
+        Header.Baseline = 8;
+        Header.BaselineMilliseconds = BaselineMilliseconds;
+        Header.ServerMilliseconds = BaselineMilliseconds + SinceBaseline;
+        Header.UpdateRate = UpdateRate;
+        FBitWriter Writer;
+        EXPECT_TRUE(Header.Serialize(Writer));
+        return Writer;
+    };
+    const int32 OnTimeBits = Write(30, 67).GetNumBits();
+    const struct
+    {
+        int32 UpdateRate;
+        uint32 SinceBaseline;
+        int32 ExtraBits;
+    } Cases[] = {
+        {30, 67, 0}, {30, 66, 5}, {30, 68, 5}, {20, 100, 0}, {120, 17, 0}, {30, 0, 10}, {30, 4000000000u, 34},
+    };
+    for (const auto& Case : Cases)
+    {
+        const FBitWriter Writer = Write(Case.UpdateRate, Case.SinceBaseline);
+        EXPECT_EQ(Writer.GetNumBits(), OnTimeBits + Case.ExtraBits) << Case.SinceBaseline << " ms";
+        FNetSnapshotHeader Read;
+        Read.UpdateRate = Case.UpdateRate;
+        ASSERT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) { return Read.Serialize(Reader); }));
+        ASSERT_TRUE(Read.ResolveSequence(9));
+        EXPECT_EQ(Read.Baseline, 8u);
+        Read.ResolveTime(BaselineMilliseconds);
+        EXPECT_EQ(Read.ServerMilliseconds, BaselineMilliseconds + Case.SinceBaseline) << Case.SinceBaseline << " ms";
+    }
 }
 
 namespace
