@@ -15,7 +15,7 @@
 #include "World/WorldLog.h"
 
 #include <limits>
-#include <set>
+#include <map>
 
 namespace
 {
@@ -416,75 +416,77 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     SerializeMessageType(HeaderBits, SnapshotType);
     LargestHeader.Serialize(HeaderBits);
     const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits.GetNumBits() - CallBits;
-    std::set<uint32> Relevant;
+    // Every relevant actor as the connection receives it now, and every actor of the baseline that is not relevant
+    // any more, by id: the entries go in the order of their ids.
+    struct FPendingEntry
+    {
+        FNetActorState Current;
+        const FNetActorState* Baseline = nullptr;
+        bool bGone = false;
+    };
+    std::map<uint32, FPendingEntry> Pending;
     for (TActorIterator<AActor> It(Current); It; ++It)
     {
         AActor* Actor = *It;
-        if (!IsNetRelevantFor(*Actor, Viewer) || NumEntries >= FNetSnapshotHeader::MaxEntries)
-        {
-            continue;
-        }
-        const uint32 NetId = Registry.GetOrAssign(*Actor);
+        const uint32 NetId = IsNetRelevantFor(*Actor, Viewer) ? Registry.GetOrAssign(*Actor) : 0;
         if (NetId == 0)
         {
             continue;
         }
         const auto Before = Baseline != nullptr ? Baseline->Actors.find(NetId) : State.Actors.end();
-        const FNetActorState* BaselineActor =
-            Baseline != nullptr && Before != Baseline->Actors.end() ? &Before->second : nullptr;
+        FPendingEntry& Entry = Pending[NetId];
+        Entry.Baseline = Baseline != nullptr && Before != Baseline->Actors.end() ? &Before->second : nullptr;
         const auto First = Connection.FirstSent.find(NetId);
-        FNetActorState ActorState;
         CaptureActorState(*Actor, Registry, Viewer, First != Connection.FirstSent.end() ? &First->second : nullptr,
-                          ActorState);
+                          Entry.Current);
         if (First == Connection.FirstSent.end())
         {
-            Connection.FirstSent.emplace(NetId, ActorState);
+            Connection.FirstSent.emplace(NetId, Entry.Current);
         }
-        Relevant.insert(NetId);
-        FBitWriter Entry(MaxNetPacketBytes);
-        if (!WriteActorEntry(Entry, NetId, ActorState, BaselineActor, ElapsedMilliseconds))
-        {
-            if (Entry.IsOk() && BaselineActor != nullptr)
-            {
-                State.Actors[NetId] = *BaselineActor;
-            }
-            continue;
-        }
-        if (Entries.GetNumBits() + Entry.GetNumBits() > BudgetBits)
-        {
-            // No room this time: the actor stays as the baseline has it and goes in a later snapshot.
-            if (BaselineActor != nullptr)
-            {
-                State.Actors[NetId] = *BaselineActor;
-            }
-            continue;
-        }
-        FNetBits::FromWriter(Entry).WriteTo(Entries);
-        State.Actors[NetId] = std::move(ActorState);
-        ++NumEntries;
     }
     for (auto First = Connection.FirstSent.begin(); First != Connection.FirstSent.end();)
     {
-        First = Relevant.count(First->first) != 0 ? std::next(First) : Connection.FirstSent.erase(First);
+        First = Pending.count(First->first) != 0 ? std::next(First) : Connection.FirstSent.erase(First);
     }
     if (Baseline != nullptr)
     {
         for (const auto& [NetId, Gone] : Baseline->Actors)
         {
-            if (State.Actors.count(NetId) != 0 || NumEntries >= FNetSnapshotHeader::MaxEntries)
+            if (Pending.count(NetId) == 0)
             {
-                continue;
+                Pending[NetId] = FPendingEntry{FNetActorState(), &Gone, true};
             }
-            FBitWriter Entry(64);
-            WriteGoneEntry(Entry, NetId);
-            if (Entries.GetNumBits() + Entry.GetNumBits() > BudgetBits)
-            {
-                State.Actors[NetId] = Gone;
-                continue;
-            }
-            FNetBits::FromWriter(Entry).WriteTo(Entries);
-            ++NumEntries;
         }
+    }
+    uint32 PreviousNetId = 0;
+    for (auto& [NetId, Pended] : Pending)
+    {
+        FBitWriter Entry(MaxNetPacketBytes);
+        if (Pended.bGone)
+        {
+            WriteGoneEntry(Entry, NetId, PreviousNetId);
+        }
+        const bool bWritten =
+            NumEntries < FNetSnapshotHeader::MaxEntries &&
+            (Pended.bGone ||
+             WriteActorEntry(Entry, NetId, PreviousNetId, Pended.Current, Pended.Baseline, ElapsedMilliseconds));
+        if (!bWritten || Entries.GetNumBits() + Entry.GetNumBits() > BudgetBits)
+        {
+            // Unchanged, or no room this time: the actor stays as the baseline has it, and a change goes in a later
+            // snapshot.
+            if (Pended.Baseline != nullptr)
+            {
+                State.Actors[NetId] = *Pended.Baseline;
+            }
+            continue;
+        }
+        FNetBits::FromWriter(Entry).WriteTo(Entries);
+        if (!Pended.bGone)
+        {
+            State.Actors[NetId] = std::move(Pended.Current);
+        }
+        PreviousNetId = NetId;
+        ++NumEntries;
     }
 
     FBitWriter Calls(MaxNetPacketBytes);

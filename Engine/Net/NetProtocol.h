@@ -18,7 +18,7 @@
 namespace NetProtocol
 {
 // Raised whenever the wire format changes; a client of another version is refused.
-inline constexpr uint32 Version = 6;
+inline constexpr uint32 Version = 7;
 // Network ids of actors: 0 is no actor.
 inline constexpr uint32 MaxNetId = (1u << 20) - 1;
 // Snapshot sequence numbers: 0 is none; they wrap long after any session ends.
@@ -61,6 +61,20 @@ template <typename Stream>
 bool SerializeNetId(Stream& S, uint32& NetId)
 {
     return SerializeCompactUnsigned(S, NetId, NetProtocol::MaxNetId);
+}
+
+// An id in a list of rising ids, after Previous (0 before the first): how far past Previous it is, in few bits
+// when the ids are close. A reader gets an id above Previous and refuses one past the largest.
+template <typename Stream>
+bool SerializeNetIdAfter(Stream& S, uint32& NetId, uint32 Previous)
+{
+    uint32 Gap = NetId > Previous ? NetId - Previous - 1 : 0;
+    if (Previous >= NetProtocol::MaxNetId || !SerializeSmallUnsigned(S, Gap, NetProtocol::MaxNetId - Previous - 1))
+    {
+        return false;
+    }
+    NetId = Previous + 1 + Gap;
+    return true;
 }
 
 template <typename Stream>

@@ -154,9 +154,11 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
 
     TArray<AActor*> Spawned;
     bool bRead = true;
+    uint32 NetId = 0;
     for (int32 Entry = 0; bRead && Entry < OutHeader.NumEntries; ++Entry)
     {
-        bRead = ReadEntry(Reader, World, State, ElapsedMilliseconds, Spawned);
+        bRead = SerializeNetIdAfter(Reader, NetId, NetId) &&
+                ReadEntry(Reader, World, State, NetId, ElapsedMilliseconds, Spawned);
     }
     bRead = bRead && ReadRest(Reader, State) && Reader.Align() && Reader.IsAtEnd();
     if (!bRead)
@@ -178,12 +180,11 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
     return EResult::Applied;
 }
 
-bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State,
+bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State, uint32 NetId,
                                      int32 ElapsedMilliseconds, TArray<AActor*>& Spawned)
 {
-    uint32 NetId = 0;
     ENetActorEntry Kind = ENetActorEntry::Changed;
-    if (!SerializeNetId(Reader, NetId) || NetId == 0 || !SerializeEntryKind(Reader, Kind))
+    if (!SerializeEntryKind(Reader, Kind))
     {
         return false;
     }

@@ -46,9 +46,9 @@ public:
     static constexpr int32 MaxKeptSnapshots = 64;
 
 private:
-    // ElapsedMilliseconds: since the baseline that State started from.
-    bool ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State, int32 ElapsedMilliseconds,
-                   TArray<AActor*>& Spawned);
+    // Reads the entry of NetId (its id read); ElapsedMilliseconds: since the baseline that State started from.
+    bool ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State, uint32 NetId,
+                   int32 ElapsedMilliseconds, TArray<AActor*>& Spawned);
     AActor* SpawnReplicatedActor(UWorld& World, const FString& ClassName, const FNetActorLinks& Links,
                                  const FNetActorMovement& Movement);
     void Apply(const FNetSnapshotState& State, double ServerTimeSeconds);

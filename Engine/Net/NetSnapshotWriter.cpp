@@ -148,8 +148,8 @@ void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayer
     }
 }
 
-bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Current, const FNetActorState* Baseline,
-                     int32 ElapsedMilliseconds)
+bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, uint32 PreviousNetId, const FNetActorState& Current,
+                     const FNetActorState* Baseline, int32 ElapsedMilliseconds)
 {
     const bool bNew = Baseline == nullptr || Baseline->ClassName != Current.ClassName ||
                       Baseline->Properties.Num() != Current.Properties.Num();
@@ -172,7 +172,7 @@ bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Cur
         return false;
     }
 
-    SerializeNetId(Writer, NetId);
+    SerializeNetIdAfter(Writer, NetId, PreviousNetId);
     WriteEntryKind(Writer, bNew ? ENetActorEntry::New : ENetActorEntry::Changed);
     if (bNew)
     {
@@ -277,8 +277,8 @@ bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Cur
     return Writer.IsOk();
 }
 
-void WriteGoneEntry(FBitWriter& Writer, uint32 NetId)
+void WriteGoneEntry(FBitWriter& Writer, uint32 NetId, uint32 PreviousNetId)
 {
-    SerializeNetId(Writer, NetId);
+    SerializeNetIdAfter(Writer, NetId, PreviousNetId);
     WriteEntryKind(Writer, ENetActorEntry::Gone);
 }

@@ -75,14 +75,11 @@ bool SerializeBool(Stream& S, bool& Value)
     return true;
 }
 
-// An integer in [0, Max] that is usually small: two bits choose how many of its low bits follow (a quarter, half,
-// three quarters or all of those Max needs). A reader refuses a value above Max, a writer clamps into it.
+// An integer in [0, Max]: two bits choose how many of its low bits follow, one of Widths (rising, the last all
+// those Max needs). A reader refuses a value above Max, a writer clamps into it.
 template <typename Stream>
-bool SerializeCompactUnsigned(Stream& S, uint32& Value, uint32 Max)
+bool SerializeClassedUnsigned(Stream& S, uint32& Value, uint32 Max, const int32 (&Widths)[4])
 {
-    const int32 FullBits = NetSerialization::BitsForSpan(Max);
-    const int32 Widths[4] = {std::max(1, FullBits / 4), std::max(1, FullBits / 2), std::max(1, FullBits * 3 / 4),
-                             FullBits};
     uint32 Class = 3;
     uint32 Bits = 0;
     if constexpr (Stream::bIsWriting)
@@ -107,6 +104,25 @@ bool SerializeCompactUnsigned(Stream& S, uint32& Value, uint32 Max)
         Value = Bits;
     }
     return true;
+}
+
+// An integer in [0, Max] that is usually small: two bits choose how many of its low bits follow (a quarter, half,
+// three quarters or all of those Max needs).
+template <typename Stream>
+bool SerializeCompactUnsigned(Stream& S, uint32& Value, uint32 Max)
+{
+    const int32 FullBits = NetSerialization::BitsForSpan(Max);
+    const int32 Widths[4] = {std::max(1, FullBits / 4), std::max(1, FullBits / 2), std::max(1, FullBits * 3 / 4),
+                             FullBits};
+    return SerializeClassedUnsigned(S, Value, Max, Widths);
+}
+
+// An integer in [0, Max] that is most often below 8: two bits choose 1, 3, 6 or all the bits Max needs.
+template <typename Stream>
+bool SerializeSmallUnsigned(Stream& S, uint32& Value, uint32 Max)
+{
+    const int32 Widths[4] = {1, 3, 6, std::max(6, NetSerialization::BitsForSpan(Max))};
+    return SerializeClassedUnsigned(S, Value, Max, Widths);
 }
 
 // A signed integer that is usually near 0 (a change, a count): one bit for 0, else its sign folded into its

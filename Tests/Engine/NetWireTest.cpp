@@ -323,6 +323,41 @@ TEST(NetWire, CompactIntegersTakeFewBitsWhenSmallAndRefuseWhatLiesOutside)
     EXPECT_FALSE(ReadsFrom(PastMax.GetBytes(), [&](FBitReader& Reader) { return SerializeCompactUnsigned(Reader, Read, 1000); }));
 }
 
+// A snapshot's entries rise by id, each id told as its distance past the one before: a few bits where ids are
+// close, as they are among the actors of one match. No id reads past the largest.
+TEST(NetWire, AnEntrysIdTravelsAsItsDistancePastTheOneBefore)
+{
+    const struct
+    {
+        uint32 Previous;
+        uint32 NetId;
+        int32 ExpectedBits;
+    } Cases[] = {{0, 1, 3}, {0, 2, 3}, {4, 6, 3}, {8, 11, 5}, {11, 20, 8}, {0, 42, 8}, {100, 5000, 22},
+                 {NetProtocol::MaxNetId - 1, NetProtocol::MaxNetId, 3}};
+    for (const auto& Case : Cases)
+    {
+        FBitWriter Writer;
+        uint32 NetId = Case.NetId;
+        ASSERT_TRUE(SerializeNetIdAfter(Writer, NetId, Case.Previous));
+        EXPECT_EQ(Writer.GetNumBits(), Case.ExpectedBits) << Case.NetId << " after " << Case.Previous;
+        uint32 Read = 0;
+        EXPECT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) {
+            return SerializeNetIdAfter(Reader, Read, Case.Previous);
+        }));
+        EXPECT_EQ(Read, Case.NetId);
+    }
+    FBitWriter Largest;
+    uint32 NetId = NetProtocol::MaxNetId;
+    ASSERT_TRUE(SerializeNetIdAfter(Largest, NetId, 0));
+    uint32 Read = 0;
+    EXPECT_FALSE(ReadsFrom(Largest.GetBytes(), [&](FBitReader& Reader) {
+        return SerializeNetIdAfter(Reader, Read, 10);
+    })) << "past the largest id";
+    EXPECT_FALSE(ReadsFrom(Largest.GetBytes(), [&](FBitReader& Reader) {
+        return SerializeNetIdAfter(Reader, Read, NetProtocol::MaxNetId);
+    })) << "nothing comes after the largest id";
+}
+
 // A number sent as its low 12 bits stands for the one nearest after the newest known: ahead across the low bits
 // wrap, behind (a late packet) up to half their range.
 TEST(NetWire, SequenceLowBitsExpandNearTheNewestKnown)
@@ -418,10 +453,10 @@ TEST(NetWire, GoldenSnapshotBytes)
     ENetMessageType Type = ENetMessageType::Snapshot;
     ASSERT_TRUE(SerializeMessageType(Writer, Type));
     ASSERT_TRUE(Header.Serialize(Writer));
-    ASSERT_TRUE(WriteActorEntry(Writer, 42, Actor, nullptr, 0));
+    ASSERT_TRUE(WriteActorEntry(Writer, 42, 0, Actor, nullptr, 0));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0050c3000064c940a9000154d89d5b0600301e00607000bcfefffbff7f5b0080f3ffefff170030f02a01");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0050c3000064c940a6104085ddb9650000e301000607c0ebffbfffffb7050038fffffe7f010003af12");
 }
 
 // Against a baseline, the server time travels as how far the time since the baseline's is from what the
@@ -517,20 +552,20 @@ TEST(NetWire, GoldenChangedEntryBytes)
 {
     const FNetActorState Baseline = ActorWithFloats(50.0f, 7.0f);
     FBitWriter Small;
-    ASSERT_TRUE(WriteActorEntry(Small, 42, ActorWithFloats(50.8f, 7.0f), &Baseline, 33));
+    ASSERT_TRUE(WriteActorEntry(Small, 42, 0, ActorWithFloats(50.8f, 7.0f), &Baseline, 33));
     const int32 SmallBits = Small.GetNumBits();
     ASSERT_TRUE(Small.Align());
-    EXPECT_EQ(Hex(Small.GetBytes()), "a9908d333303");
+    EXPECT_EQ(Hex(Small.GetBytes()), "a6d9383333");
 
     // 32 bits whole instead of a 5-bit length and 18 bits of difference.
     FBitWriter Large;
-    ASSERT_TRUE(WriteActorEntry(Large, 42, ActorWithFloats(-2.0f, 7.0f), &Baseline, 33));
+    ASSERT_TRUE(WriteActorEntry(Large, 42, 0, ActorWithFloats(-2.0f, 7.0f), &Baseline, 33));
     EXPECT_EQ(Large.GetNumBits(), SmallBits + 32 - 5 - 18);
 
     // Two object flags and two property flags instead of a 1-bit place; the second value, whose sign changed,
     // travels whole after its flag.
     FBitWriter Both;
-    ASSERT_TRUE(WriteActorEntry(Both, 42, ActorWithFloats(50.8f, -7.0f), &Baseline, 33));
+    ASSERT_TRUE(WriteActorEntry(Both, 42, 0, ActorWithFloats(50.8f, -7.0f), &Baseline, 33));
     EXPECT_EQ(Both.GetNumBits(), SmallBits - 1 + 4 + 1 + 32);
 }
 
