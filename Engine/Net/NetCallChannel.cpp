@@ -133,12 +133,6 @@ bool FNetCallChannel::Read(FBitReader& Reader, const FNetSnapshotState* Places, 
         OutError = "the remote calls' acknowledgement or number does not read";
         return false;
     }
-    if (Frame.NumReliable > 0 && (Frame.FirstReliableSequence == 0 ||
-                                  Frame.FirstReliableSequence > NetProtocol::MaxSequence - MaxCallsPerPacket))
-    {
-        OutError = "the reliable calls' number does not read";
-        return false;
-    }
     OutCalls.bHasAck = Frame.bHasAck;
     OutCalls.Ack = Frame.Ack;
     OutCalls.FirstReliableSequence = Frame.FirstReliableSequence;
@@ -148,19 +142,23 @@ bool FNetCallChannel::Read(FBitReader& Reader, const FNetSnapshotState* Places, 
 
 void FNetCallChannel::Receive(const FNetReceivedCalls& Calls, std::vector<const FNetReceivedCall*>& OutToRun)
 {
-    // The other end acknowledges only what it was sent; a number beyond that acknowledges nothing more.
+    // The other end acknowledges only what it was sent; a number beyond that acknowledges nothing more. Numbers
+    // are near the ones this end knows: the acknowledgement near the last one acknowledged, the first reliable
+    // call's near the one after the last run here.
     const uint32 LastSent = FirstReliableSequence + static_cast<uint32>(Reliable.size()) - 1;
-    if (Calls.bHasAck && Calls.Ack <= LastSent)
+    const uint32 Ack = ExpandSequence(Calls.Ack, FirstReliableSequence - 1);
+    if (Calls.bHasAck && Ack <= LastSent)
     {
-        while (!Reliable.empty() && FirstReliableSequence <= Calls.Ack)
+        while (!Reliable.empty() && FirstReliableSequence <= Ack)
         {
             Reliable.pop_front();
             ++FirstReliableSequence;
         }
     }
+    const uint32 FirstSequence = ExpandSequence(Calls.FirstReliableSequence, LastReliableRun);
     for (size_t Index = 0; Index < Calls.Reliable.size(); ++Index)
     {
-        const uint32 Sequence = Calls.FirstReliableSequence + static_cast<uint32>(Index);
+        const uint32 Sequence = FirstSequence + static_cast<uint32>(Index);
         if (Sequence == LastReliableRun + 1)
         {
             OutToRun.push_back(&Calls.Reliable[Index]);

@@ -26,7 +26,8 @@ struct FNetReceivedCall
     const FVector* GetActorPlace() const { return bHasActorPlace ? &ActorPlace : nullptr; }
 };
 
-// The calls of one packet, read whole before any of them runs.
+// The calls of one packet, read whole before any of them runs; the acknowledgement and the first reliable call's
+// number are their low bits until the channel receives them.
 struct FNetReceivedCalls
 {
     bool bHasAck = false;
@@ -37,7 +38,8 @@ struct FNetReceivedCalls
 };
 
 // What opens the calls of a packet: the acknowledgement of the other end's reliable calls (when they came since
-// the last packet), and how many reliable calls (from the first one's number) and unreliable ones follow.
+// the last packet), and how many reliable calls (from the first one's number) and unreliable ones follow. Both
+// numbers travel as their low bits, which the receiving channel expands near the numbers it knows.
 struct FNetCallsFrame
 {
     bool bHasAck = false;
@@ -52,7 +54,8 @@ struct FNetCallsFrame
     bool Serialize(Stream& S)
     {
         bool bAnyCalls = NumReliable + NumUnreliable > 0;
-        if (!SerializeBool(S, bHasAck) || (bHasAck && !SerializeSequence(S, Ack)) || !SerializeBool(S, bAnyCalls))
+        if (!SerializeBool(S, bHasAck) || (bHasAck && !SerializeSequenceLowBits(S, Ack)) ||
+            !SerializeBool(S, bAnyCalls))
         {
             return false;
         }
@@ -62,9 +65,16 @@ struct FNetCallsFrame
             NumUnreliable = 0;
             return true;
         }
-        return SerializeRangedInt(S, NumReliable, 0, MaxCallsPerPacket) &&
-               SerializeRangedInt(S, NumUnreliable, 0, MaxCallsPerPacket) &&
-               (NumReliable == 0 || SerializeSequence(S, FirstReliableSequence));
+        uint32 Counts[2] = {static_cast<uint32>(std::clamp(NumReliable, 0, MaxCallsPerPacket)),
+                            static_cast<uint32>(std::clamp(NumUnreliable, 0, MaxCallsPerPacket))};
+        if (!SerializeSmallUnsigned(S, Counts[0], MaxCallsPerPacket) ||
+            !SerializeSmallUnsigned(S, Counts[1], MaxCallsPerPacket))
+        {
+            return false;
+        }
+        NumReliable = static_cast<int32>(Counts[0]);
+        NumUnreliable = static_cast<int32>(Counts[1]);
+        return NumReliable == 0 || SerializeSequenceLowBits(S, FirstReliableSequence);
     }
 };
 
@@ -81,6 +91,8 @@ public:
     static constexpr int32 MaxCallsPerPacket = FNetCallsFrame::MaxCallsPerPacket;
     // Reliable calls waiting for their acknowledgement; more means the other end stopped answering.
     static constexpr int32 MaxWaitingReliable = 256;
+    static_assert(MaxWaitingReliable + MaxCallsPerPacket < (1 << (NetProtocol::SequenceLowBits - 1)),
+                  "the low bits of a call's number tell apart every number it may have");
     // What the calls may take of one packet; a larger call is never queued.
     static constexpr int32 MaxBitsPerPacket = (MaxNetPacketBytes / 2) * 8;
     // Unreliable calls that found no room wait at most this many packets' worth; older ones are dropped.
