@@ -340,7 +340,7 @@ struct FNetSnapshotHeader
             (bHasEcho && !(S.SerializeBits(EchoLow, EchoSequenceBits) &&
                            SerializeRangedInt(S, HeldMilliseconds, 0, MaxEchoHeldMilliseconds))) ||
             !SerializeBool(S, bHasMoveResponse) || (bHasMoveResponse && !MoveResponse.Serialize(S, EchoNewestMoveTimeStamp)) ||
-            !SerializeCompactUnsigned(S, EntryCount, MaxEntries))
+            !SerializeSmallUnsigned(S, EntryCount, MaxEntries))
         {
             return false;
         }

@@ -456,7 +456,7 @@ TEST(NetWire, GoldenSnapshotBytes)
     ASSERT_TRUE(WriteActorEntry(Writer, 42, 0, Actor, nullptr, 0));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0050c3000064c940a6104085ddb9650000e301000607c0ebffbfffffb7050038fffffe7f010003af12");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0050c3000064c9405308a0c2eedc320080f100008303e0f5ffdfffffdb02009cff7fffbf0080815709");
 }
 
 // Against a baseline, the server time travels as how far the time since the baseline's is from what the
@@ -619,12 +619,12 @@ TEST(NetWire, AMoveResponsesTimeStampTravelsAgainstTheNewestMoveOfTheUpdateEchoe
         float Reference;
         int32 Bits;
     } Cases[] = {
-        // The usual answer, to the newest move: the length 0 and the correction flag.
-        {12.5f, 12.5f, 7},
-        // An answer to an earlier move differs in the low bits.
-        {12.5f, 12.533334f, 7 + 16},
+        // The usual answer, to the newest move: the length 0 in three bits and the correction flag.
+        {12.5f, 12.5f, 4},
+        // An answer to an earlier move differs in the low bits, whose number takes eight.
+        {12.5f, 12.533334f, 9 + 16},
         // Without an echo the reference is 0.
-        {12.5f, 0.0f, 7 + 31},
+        {12.5f, 0.0f, 9 + 31},
     };
     for (const auto& Case : Cases)
     {
@@ -647,10 +647,10 @@ TEST(NetWire, AMoveResponsesTimeStampTravelsAgainstTheNewestMoveOfTheUpdateEchoe
     for (const auto& Case : Hostile)
     {
         FBitWriter Writer;
-        int32 Length = 32;
+        uint32 Length = 32;
         uint32 Difference = std::bit_cast<uint32>(Case.Hostile) ^ std::bit_cast<uint32>(1.0f);
         bool bCorrection = false;
-        SerializeRangedInt(Writer, Length, 0, 32);
+        SerializeSmallUnsigned(Writer, Length, 32);
         Writer.SerializeBits(Difference, 32);
         SerializeBool(Writer, bCorrection);
         FNetMoveResponse Read;
