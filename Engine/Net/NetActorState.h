@@ -15,8 +15,9 @@
 
 // The place and the motion: the location to a centimetre within +-84 km, the velocity to a centimetre per second,
 // yaw and pitch to 16 bits. Against a place the other end has (its baseline's, ElapsedMilliseconds earlier), only
-// the changes travel: the velocity's, then where the location strays from the baseline's carried on at the new
-// velocity, then the angles' in steps. A character walking steadily costs a few bits.
+// the changes travel: the velocity's, then where the location strays from the baseline's carried on at a velocity
+// going evenly from the baseline's to the new one, then the angles' in steps. A character walking steadily, or
+// speeding up steadily, costs a few bits.
 struct FNetActorMovement
 {
     FVector Location = FVector::ZeroVector;
@@ -72,7 +73,9 @@ struct FNetActorMovement
                 }
                 Steps.Velocity[Index] = static_cast<int32>(Velocity);
             }
-            const int64 Expected = int64{BaseSteps.Location[Index]} + Travel(Steps.Velocity[Index], ElapsedMilliseconds);
+            const int64 Expected =
+                int64{BaseSteps.Location[Index]} +
+                Travel(BaseSteps.Velocity[Index], Steps.Velocity[Index], ElapsedMilliseconds);
             int32 Stray = static_cast<int32>(Steps.Location[Index] - Expected);
             if (!SerializeCompactSigned(S, Stray))
             {
@@ -121,12 +124,12 @@ private:
         return std::isfinite(Value) ? static_cast<int32>(std::clamp<double>(std::round(Value), -Limit, Limit)) : 0;
     }
 
-    // Centimetres covered in Milliseconds at CentimetresPerSecond, rounded half away from zero: both ends compute
-    // it alike from the same integers.
-    static int64 Travel(int32 CentimetresPerSecond, int32 Milliseconds)
+    // Centimetres covered in Milliseconds going from one velocity to the other evenly (in centimetres per second),
+    // rounded half away from zero: both ends compute it alike from the same integers.
+    static int64 Travel(int32 FromCentimetresPerSecond, int32 ToCentimetresPerSecond, int32 Milliseconds)
     {
-        const int64 Product = int64{CentimetresPerSecond} * Milliseconds;
-        return Product >= 0 ? (Product + 500) / 1000 : -((-Product + 500) / 1000);
+        const int64 Product = (int64{FromCentimetresPerSecond} + ToCentimetresPerSecond) * Milliseconds;
+        return Product >= 0 ? (Product + 1000) / 2000 : -((-Product + 1000) / 2000);
     }
 
     FSteps ToSteps() const

@@ -396,6 +396,21 @@ TEST(NetWire, APlaceTravelsAsItsChangeFromTheBaseline)
     EXPECT_NEAR(Read.Rotation.Yaw, -178.0, 0.01);
     EXPECT_NEAR(Read.Rotation.Pitch, -10.0, 0.01);
 
+    // Speeding up evenly from rest to 600 cm/s over 100 ms covers 30 cm: the place is where that puts it, so only
+    // the velocity's change (19 bits) and a bit per other value travel.
+    FNetActorMovement Resting;
+    Resting.Location = FVector(-1200.0, 350.0, 92.0);
+    FNetActorMovement SpedUp = Resting;
+    SpedUp.Location.X += 30.0;
+    SpedUp.Velocity = FVector(600.0, 0.0, 0.0);
+    FBitWriter SpeedUp;
+    ASSERT_TRUE(SpedUp.SerializeDelta(SpeedUp, Resting, 100));
+    EXPECT_EQ(SpeedUp.GetNumBits(), 19 + 7);
+    ASSERT_TRUE(
+        ReadsFrom(SpeedUp.GetBytes(), [&](FBitReader& Reader) { return Read.SerializeDelta(Reader, Resting, 100); }));
+    EXPECT_EQ(Read.Location, SpedUp.Location);
+    EXPECT_EQ(Read.Velocity, SpedUp.Velocity);
+
     // A change that would leave the range does not read.
     FNetActorMovement Edge;
     Edge.Location = FVector(FNetActorMovement::MaxCentimetres, 0.0, 0.0);
