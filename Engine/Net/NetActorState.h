@@ -15,9 +15,10 @@
 
 // The place and the motion: the location to a centimetre within +-84 km, the velocity to a centimetre per second,
 // yaw and pitch to 16 bits. Against a place the other end has (its baseline's, ElapsedMilliseconds earlier), only
-// the changes travel: the velocity's, then where the location strays from the baseline's carried on at a velocity
-// going evenly from the baseline's to the new one, then the angles' in steps. A character walking steadily, or
-// speeding up steadily, costs a few bits.
+// the changes travel: per axis the velocity's, then where the location strays from the baseline's carried on at a
+// velocity going evenly from the baseline's to the new one, then the angles' in steps; a flag spares the height's
+// and the angles' when none changed. A character walking steadily on the level, or speeding up steadily, costs a
+// few bits.
 struct FNetActorMovement
 {
     FVector Location = FVector::ZeroVector;
@@ -57,10 +58,31 @@ struct FNetActorMovement
     {
         FSteps Steps = ToSteps();
         const FSteps BaseSteps = Base.ToSteps();
+        // The short way round the circle of steps.
+        constexpr int32 Circle = MaxAngleStep + 1;
+        int32 AngleChanges[2] = {};
+        for (int32 Index = 0; Index < 2; ++Index)
+        {
+            AngleChanges[Index] =
+                ((Steps.Angles[Index] - BaseSteps.Angles[Index]) % Circle + Circle + Circle / 2) % Circle - Circle / 2;
+        }
+        // Whether only the ground-plane motion changed (the usual change): then the height's and the angles' changes
+        // are 0 and do not travel.
+        bool bOnlyAcross = AngleChanges[0] == 0 && AngleChanges[1] == 0 && Steps.Velocity[2] == BaseSteps.Velocity[2] &&
+                           Steps.Location[2] == ExpectedLocation(BaseSteps, 2, Steps.Velocity[2], ElapsedMilliseconds);
+        if (!SerializeBool(S, bOnlyAcross))
+        {
+            return false;
+        }
+        const auto SerializeChange = [&S](int32& Change, bool bZero) {
+            Change = bZero ? 0 : Change;
+            return bZero || SerializeCompactSigned(S, Change);
+        };
         for (int32 Index = 0; Index < 3; ++Index)
         {
+            const bool bZero = bOnlyAcross && Index == 2;
             int32 VelocityChange = Steps.Velocity[Index] - BaseSteps.Velocity[Index];
-            if (!SerializeCompactSigned(S, VelocityChange))
+            if (!SerializeChange(VelocityChange, bZero))
             {
                 return false;
             }
@@ -73,11 +95,9 @@ struct FNetActorMovement
                 }
                 Steps.Velocity[Index] = static_cast<int32>(Velocity);
             }
-            const int64 Expected =
-                int64{BaseSteps.Location[Index]} +
-                Travel(BaseSteps.Velocity[Index], Steps.Velocity[Index], ElapsedMilliseconds);
+            const int64 Expected = ExpectedLocation(BaseSteps, Index, Steps.Velocity[Index], ElapsedMilliseconds);
             int32 Stray = static_cast<int32>(Steps.Location[Index] - Expected);
-            if (!SerializeCompactSigned(S, Stray))
+            if (!SerializeChange(Stray, bZero))
             {
                 return false;
             }
@@ -93,17 +113,14 @@ struct FNetActorMovement
         }
         for (int32 Index = 0; Index < 2; ++Index)
         {
-            // The short way round the circle of steps.
-            constexpr int32 Circle = MaxAngleStep + 1;
-            int32 Change = ((Steps.Angles[Index] - BaseSteps.Angles[Index]) % Circle + Circle + Circle / 2) % Circle -
-                           Circle / 2;
-            if (!SerializeCompactSigned(S, Change))
+            if (!SerializeChange(AngleChanges[Index], bOnlyAcross))
             {
                 return false;
             }
             if constexpr (Stream::bIsReading)
             {
-                Steps.Angles[Index] = static_cast<int32>(((int64{BaseSteps.Angles[Index]} + Change) % Circle + Circle) % Circle);
+                const int64 Angle = int64{BaseSteps.Angles[Index]} + AngleChanges[Index];
+                Steps.Angles[Index] = static_cast<int32>((Angle % Circle + Circle) % Circle);
             }
         }
         FromSteps(Steps);
@@ -122,6 +139,13 @@ private:
     static int32 ToWhole(double Value, int32 Limit)
     {
         return std::isfinite(Value) ? static_cast<int32>(std::clamp<double>(std::round(Value), -Limit, Limit)) : 0;
+    }
+
+    // Where the baseline's place on the axis Index is carried on to, at a velocity going from the baseline's to
+    // Velocity.
+    static int64 ExpectedLocation(const FSteps& BaseSteps, int32 Index, int32 Velocity, int32 Milliseconds)
+    {
+        return int64{BaseSteps.Location[Index]} + Travel(BaseSteps.Velocity[Index], Velocity, Milliseconds);
     }
 
     // Centimetres covered in Milliseconds going from one velocity to the other evenly (in centimetres per second),

@@ -397,7 +397,8 @@ TEST(NetWire, APlaceTravelsAsItsChangeFromTheBaseline)
     EXPECT_NEAR(Read.Rotation.Pitch, -10.0, 0.01);
 
     // Speeding up evenly from rest to 600 cm/s over 100 ms covers 30 cm: the place is where that puts it, so only
-    // the velocity's change (19 bits) and a bit per other value travel.
+    // the velocity's change (19 bits) travels, with a bit for the place across and a flag sparing the height and the
+    // angles, which did not change.
     FNetActorMovement Resting;
     Resting.Location = FVector(-1200.0, 350.0, 92.0);
     FNetActorMovement SpedUp = Resting;
@@ -405,7 +406,7 @@ TEST(NetWire, APlaceTravelsAsItsChangeFromTheBaseline)
     SpedUp.Velocity = FVector(600.0, 0.0, 0.0);
     FBitWriter SpeedUp;
     ASSERT_TRUE(SpedUp.SerializeDelta(SpeedUp, Resting, 100));
-    EXPECT_EQ(SpeedUp.GetNumBits(), 19 + 7);
+    EXPECT_EQ(SpeedUp.GetNumBits(), 1 + 19 + 3);
     ASSERT_TRUE(
         ReadsFrom(SpeedUp.GetBytes(), [&](FBitReader& Reader) { return Read.SerializeDelta(Reader, Resting, 100); }));
     EXPECT_EQ(Read.Location, SpedUp.Location);
