@@ -18,16 +18,8 @@
 namespace
 {
 template <typename Message>
-bool ReadFlaggedBits(FBitReader& Reader, bool& bPresent, FNetBits& OutBits)
+bool ReadCanonicalBits(FBitReader& Reader, FNetBits& OutBits)
 {
-    if (!SerializeBool(Reader, bPresent))
-    {
-        return false;
-    }
-    if (!bPresent)
-    {
-        return true;
-    }
     Message Value;
     FBitWriter Canonical(MaxNetPacketBytes);
     if (!Value.Serialize(Reader) || !Value.Serialize(Canonical))
@@ -39,20 +31,11 @@ bool ReadFlaggedBits(FBitReader& Reader, bool& bPresent, FNetBits& OutBits)
 }
 
 // A place that changed since Base: whole when Base is null (a new actor), else as the changes.
-bool ReadMovement(FBitReader& Reader, const FNetBits* Base, int32 ElapsedMilliseconds, bool& bPresent,
-                  FNetBits& OutBits)
+bool ReadMovement(FBitReader& Reader, const FNetBits* Base, int32 ElapsedMilliseconds, FNetBits& OutBits)
 {
     if (Base == nullptr)
     {
-        return ReadFlaggedBits<FNetActorMovement>(Reader, bPresent, OutBits);
-    }
-    if (!SerializeBool(Reader, bPresent))
-    {
-        return false;
-    }
-    if (!bPresent)
-    {
-        return true;
+        return ReadCanonicalBits<FNetActorMovement>(Reader, OutBits);
     }
     FNetActorMovement Value;
     FBitWriter Canonical(MaxNetPacketBytes);
@@ -209,12 +192,22 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
     {
         return false;
     }
+    // A changed actor of which only the place changed says so; otherwise flags tell whether the links and the
+    // place follow.
+    bool bOnlyPlace = false;
     bool bLinks = false;
     bool bMovement = false;
+    if (!bNew && !SerializeBool(Reader, bOnlyPlace))
+    {
+        return false;
+    }
+    bMovement = bOnlyPlace;
     const FNetBits BaseMovement = ActorState.Movement;
-    if (!ReadFlaggedBits<FNetActorLinks>(Reader, bLinks, ActorState.Links) ||
-        !ReadMovement(Reader, bNew || BaseMovement.IsEmpty() ? nullptr : &BaseMovement, ElapsedMilliseconds,
-                      bMovement, ActorState.Movement) ||
+    if ((!bOnlyPlace && !SerializeBool(Reader, bLinks)) ||
+        (bLinks && !ReadCanonicalBits<FNetActorLinks>(Reader, ActorState.Links)) ||
+        (!bOnlyPlace && !SerializeBool(Reader, bMovement)) ||
+        (bMovement && !ReadMovement(Reader, bNew || BaseMovement.IsEmpty() ? nullptr : &BaseMovement,
+                                    ElapsedMilliseconds, ActorState.Movement)) ||
         (bNew && (!bLinks || !bMovement)))
     {
         return false;
@@ -238,7 +231,7 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
     }
 
     bool bAnyProperty = bNew;
-    if (!bNew && !SerializeBool(Reader, bAnyProperty))
+    if (!bNew && !bOnlyPlace && !SerializeBool(Reader, bAnyProperty))
     {
         return false;
     }

@@ -563,7 +563,8 @@ TEST(NetWire, AValueTravelsAsItsDifferenceFromTheBaselinesWhenThatIsShorter)
 
 // The bytes of a changed actor whose float property moved a little, pinned: its place among the actor's
 // properties tells which one changed, and it travels as its difference from the baseline's value. One that
-// changed all over travels whole; two changes are told per object and property.
+// changed all over travels whole; two changes are told per object and property. One of which only the place
+// changed says so in a bit.
 TEST(NetWire, GoldenChangedEntryBytes)
 {
     const FNetActorState Baseline = ActorWithFloats(50.0f, 7.0f);
@@ -571,7 +572,7 @@ TEST(NetWire, GoldenChangedEntryBytes)
     ASSERT_TRUE(WriteActorEntry(Small, 42, 0, ActorWithFloats(50.8f, 7.0f), &Baseline, 33));
     const int32 SmallBits = Small.GetNumBits();
     ASSERT_TRUE(Small.Align());
-    EXPECT_EQ(Hex(Small.GetBytes()), "a6d9383333");
+    EXPECT_EQ(Hex(Small.GetBytes()), "a6b1716666");
 
     // 32 bits whole instead of a 5-bit length and 18 bits of difference.
     FBitWriter Large;
@@ -583,6 +584,25 @@ TEST(NetWire, GoldenChangedEntryBytes)
     FBitWriter Both;
     ASSERT_TRUE(WriteActorEntry(Both, 42, 0, ActorWithFloats(50.8f, -7.0f), &Baseline, 33));
     EXPECT_EQ(Both.GetNumBits(), SmallBits - 1 + 4 + 1 + 32);
+
+    FNetActorMovement Place;
+    Place.Location = FVector(-1200.0, 350.0, 92.0);
+    Place.Velocity = FVector(300.0, 0.0, 0.0);
+    FNetActorState Standing = Baseline;
+    FBitWriter StandingPlace;
+    Place.Serialize(StandingPlace);
+    Standing.Movement = FNetBits::FromWriter(StandingPlace);
+    FNetActorState Walked = Standing;
+    Place.Location.X += 10.0;
+    FBitWriter WalkedPlace;
+    Place.Serialize(WalkedPlace);
+    Walked.Movement = FNetBits::FromWriter(WalkedPlace);
+    FBitWriter Moved;
+    ASSERT_TRUE(WriteActorEntry(Moved, 42, 0, Walked, &Standing, 33));
+    // The id, the kind, the flag, and the place's change: the flag for across only and four zeros.
+    EXPECT_EQ(Moved.GetNumBits(), 8 + 1 + 1 + 5);
+    ASSERT_TRUE(Moved.Align());
+    EXPECT_EQ(Hex(Moved.GetBytes()), "a607");
 }
 
 // The bytes of one client update carrying two moves (a sprint to the left, then a walk with the same duration
