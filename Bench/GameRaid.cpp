@@ -2,6 +2,7 @@
 #include "HCAttributeSet.h"
 #include "HCBoss.h"
 #include "HCEncounterDirector.h"
+#include "HCFxActor.h"
 #include "HCPlayerCharacter.h"
 #include "HCPlaySession.h"
 #include "HCSessionScenarioActors.h"
@@ -113,3 +114,21 @@ void BM_RaidStateHash(benchmark::State& State)
     }
 }
 BENCHMARK(BM_RaidStateHash)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same fingerprint without the code-effect actors: a change to how effects are worked out, which may change the
+// effects' own numbers, must leave it as it was.
+void BM_RaidStateHashOtherThanEffects(benchmark::State& State)
+{
+    for (auto _ : State)
+    {
+        FRaid Raid;
+        if (const char* Error = Raid.Start(); *Error != '\0')
+        {
+            State.SkipWithError(Error);
+            return;
+        }
+        Raid.Step(HashedFrames);
+        State.SetLabel(*HashWorldState(Raid.TestWorld.World, AHCFxActor::StaticClass()));
+    }
+}
+BENCHMARK(BM_RaidStateHashOtherThanEffects)->Unit(benchmark::kMillisecond)->Iterations(1);

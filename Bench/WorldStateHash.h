@@ -71,14 +71,19 @@ private:
 };
 
 // Every live actor in spawn order: its name, velocity and control rotation, the world transform of each of its
-// scene components, the health and shield of its vitals, and the transforms and floats of its instances.
-inline FString HashWorldState(const UWorld* World)
+// scene components, the health and shield of its vitals, and the transforms and floats of its instances. Actors of
+// the Skipped class, when one is given, are left out.
+inline FString HashWorldState(const UWorld* World, const UClass* Skipped = nullptr)
 {
     FWorldStateHash Hash;
     Hash.Add(World->GetTimeSeconds());
     for (FActorIterator It(World); It; ++It)
     {
         const AActor* Actor = *It;
+        if (Skipped != nullptr && Actor->IsA(Skipped))
+        {
+            continue;
+        }
         Hash.Add(Actor->GetName());
         Hash.Add(Actor->GetVelocity());
         if (const AController* Controller = Cast<AController>(Actor))
@@ -104,7 +109,7 @@ inline FString HashWorldState(const UWorld* World)
                     Instances->GetInstanceTransform(Index, Instance);
                     Hash.Add(Instance);
                 }
-                for (const float Value : Instances->PerInstanceSMCustomData)
+                for (const float Value : Instances->GetInstanceCustomData())
                 {
                     Hash.Add(Value);
                 }

@@ -86,19 +86,35 @@ double FQuat::AngularDistance(const FQuat& Q) const
 
 FQuat FQuat::Slerp(const FQuat& A, const FQuat& B, double Alpha)
 {
+    return Slerp(A, B, Alpha, MakeSlerpArc(A, B));
+}
+
+FQuat::FSlerpArc FQuat::MakeSlerpArc(const FQuat& A, const FQuat& B)
+{
     const double RawCosine = A | B;
     // Q and -Q are the same rotation: going toward whichever is nearer takes the shorter arc.
     const double Cosine = FMath::Abs(RawCosine);
-    double ScaleA = 1.0 - Alpha;
-    double ScaleB = Alpha;
+    FSlerpArc Arc;
+    Arc.bTowardNegatedB = RawCosine < 0.0;
     if (Cosine < 0.9999)
     {
-        const double Omega = FMath::Acos(Cosine);
-        const double InvSin = 1.0 / FMath::Sin(Omega);
-        ScaleA = FMath::Sin((1.0 - Alpha) * Omega) * InvSin;
-        ScaleB = FMath::Sin(Alpha * Omega) * InvSin;
+        Arc.bCurved = true;
+        Arc.Omega = FMath::Acos(Cosine);
+        Arc.InverseSine = 1.0 / FMath::Sin(Arc.Omega);
     }
-    if (RawCosine < 0.0)
+    return Arc;
+}
+
+FQuat FQuat::Slerp(const FQuat& A, const FQuat& B, double Alpha, const FSlerpArc& Arc)
+{
+    double ScaleA = 1.0 - Alpha;
+    double ScaleB = Alpha;
+    if (Arc.bCurved)
+    {
+        ScaleA = FMath::Sin((1.0 - Alpha) * Arc.Omega) * Arc.InverseSine;
+        ScaleB = FMath::Sin(Alpha * Arc.Omega) * Arc.InverseSine;
+    }
+    if (Arc.bTowardNegatedB)
     {
         ScaleB = -ScaleB;
     }

@@ -92,6 +92,21 @@ struct FQuat
     // Spherical interpolation along the shorter arc from A (Alpha 0) to B (Alpha 1); the result is normalised.
     static FQuat Slerp(const FQuat& A, const FQuat& B, double Alpha);
 
+    // What a spherical interpolation from A to B works out before Alpha matters, for many blends along one arc.
+    struct FSlerpArc
+    {
+        // False when A and B are so close that they blend linearly.
+        bool bCurved = false;
+        // True when -B is nearer to A than B is.
+        bool bTowardNegatedB = false;
+        // The angle between A and the nearer of B and -B, and 1 / its sine (only when bCurved).
+        double Omega = 0.0;
+        double InverseSine = 0.0;
+    };
+    static FSlerpArc MakeSlerpArc(const FQuat& A, const FQuat& B);
+    // Exactly Slerp(A, B, Alpha), with Arc from MakeSlerpArc(A, B).
+    static FQuat Slerp(const FQuat& A, const FQuat& B, double Alpha, const FSlerpArc& Arc);
+
     // "X=0.000000000 Y=0.000000000 Z=0.000000000 W=1.000000000"
     FString ToString() const;
 };

@@ -55,33 +55,38 @@ FVector FRandomStream::GetUnitVector()
     return {SinFromZ * FMath::Cos(AroundZ), SinFromZ * FMath::Sin(AroundZ), CosFromZ};
 }
 
-FVector FRandomStream::VRandCone(const FVector& Direction, double ConeHalfAngleRadians)
+FRandomCone::FRandomCone(const FVector& Direction, double ConeHalfAngleRadians)
+    : Axis(Direction.GetSafeNormal()), bDraws(ConeHalfAngleRadians > 0.0)
 {
-    if (!(ConeHalfAngleRadians > 0.0))
+    if (!bDraws || Axis.IsZero())
     {
-        return Direction.GetSafeNormal();
+        return;
     }
-    const double AroundAxis = UE_DOUBLE_TWO_PI * GetFraction();
-    const double FromAxisFraction = GetFraction();
-
-    const FVector Axis = Direction.GetSafeNormal();
-    if (Axis.IsZero())
-    {
-        return FVector::ZeroVector;
-    }
-    // Uniform over the cap: the cosine of the angle from the axis is uniform between cos(half angle) and 1.
-    const double HalfAngle = FMath::Min(ConeHalfAngleRadians, UE_DOUBLE_PI);
-    const double CosFromAxis = 1.0 - FromAxisFraction * (1.0 - FMath::Cos(HalfAngle));
-    const double SinFromAxis = FMath::Sqrt(FMath::Max(0.0, 1.0 - CosFromAxis * CosFromAxis));
-
-    // The axis's own right and up (those of its rotator, without roll); a vertical axis takes its right from +X.
-    FVector Right = FVector(-Axis.Y, Axis.X, 0.0).GetSafeNormal();
+    OneMinusCosHalfAngle = 1.0 - FMath::Cos(FMath::Min(ConeHalfAngleRadians, UE_DOUBLE_PI));
+    Right = FVector(-Axis.Y, Axis.X, 0.0).GetSafeNormal();
     if (Right.IsZero())
     {
         Right = (Axis ^ FVector::ForwardVector).GetSafeNormal();
     }
-    const FVector Up = Axis ^ Right;
-    const FVector Result =
-        Axis * CosFromAxis + (Right * FMath::Cos(AroundAxis) + Up * FMath::Sin(AroundAxis)) * SinFromAxis;
+    Up = Axis ^ Right;
+}
+
+FVector FRandomStream::VRandCone(const FRandomCone& Cone)
+{
+    if (!Cone.bDraws)
+    {
+        return Cone.Axis;
+    }
+    const double AroundAxis = UE_DOUBLE_TWO_PI * GetFraction();
+    const double FromAxisFraction = GetFraction();
+    if (Cone.Axis.IsZero())
+    {
+        return FVector::ZeroVector;
+    }
+    // Uniform over the cap: the cosine of the angle from the axis is uniform between cos(half angle) and 1.
+    const double CosFromAxis = 1.0 - FromAxisFraction * Cone.OneMinusCosHalfAngle;
+    const double SinFromAxis = FMath::Sqrt(FMath::Max(0.0, 1.0 - CosFromAxis * CosFromAxis));
+    const FVector Result = Cone.Axis * CosFromAxis +
+                           (Cone.Right * FMath::Cos(AroundAxis) + Cone.Up * FMath::Sin(AroundAxis)) * SinFromAxis;
     return Result.GetSafeNormal();
 }

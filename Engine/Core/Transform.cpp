@@ -13,11 +13,6 @@ FVector SafeReciprocal(const FVector& Scale)
 }
 }
 
-FTransform FTransform::operator*(const FTransform& Other) const
-{
-    return FTransform(Other.Rotation * Rotation, Other.TransformPosition(Translation), Scale3D * Other.Scale3D);
-}
-
 FVector FTransform::InverseTransformPosition(const FVector& V) const
 {
     return Rotation.UnrotateVector(V - Translation) * SafeReciprocal(Scale3D);

@@ -27,8 +27,12 @@ struct FTransform
     }
 
     // This transform followed by Other: Other's rotation and scale also act on this translation. Exact for
-    // positions; the combined scale is the per-axis product, as a transform of this form can hold.
-    FTransform operator*(const FTransform& Other) const;
+    // positions; the combined scale is the per-axis product, as a transform of this form can hold. Inline: poses
+    // and attached components compose transforms many times a frame.
+    FTransform operator*(const FTransform& Other) const
+    {
+        return FTransform(Other.Rotation * Rotation, Other.TransformPosition(Translation), Scale3D * Other.Scale3D);
+    }
     FTransform& operator*=(const FTransform& Other) { return *this = *this * Other; }
 
     FVector TransformPosition(const FVector& V) const { return Rotation.RotateVector(Scale3D * V) + Translation; }

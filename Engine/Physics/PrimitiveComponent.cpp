@@ -223,6 +223,11 @@ void UPrimitiveComponent::OnUpdateTransform()
     }
 }
 
+bool UPrimitiveComponent::CanDeferComponentToWorld() const
+{
+    return !Body.IsSet() || !CollisionEnabledHasQuery(GetCollisionEnabled());
+}
+
 void UPrimitiveComponent::PlaceBodyAtComponent(FCollisionScene& Scene)
 {
     // A scale change comes this way too.

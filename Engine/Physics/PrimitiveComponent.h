@@ -52,6 +52,8 @@ protected:
     void OnRegister() override;
     void OnUnregister() override;
     void OnUpdateTransform() override;
+    // A body follows every move at once while queries meet it; otherwise the transform can wait to be read.
+    bool CanDeferComponentToWorld() const override;
     // With bSweep, the component's own shape sweeps from where it stands toward the target, ignoring its own
     // actor, and stops where it first touches a blocking body, which fills OutHit. Returns false when the sweep
     // is blocked before the component moved at all. A component that starts inside a body may move out of it or

@@ -7,6 +7,8 @@
 #include "Core/Vector.h"
 
 class FReferenceSkeleton;
+struct FAnimClipBinding;
+struct FAnimTrackCursor;
 struct FTransform;
 
 // Key times are in seconds, never decreasing, and each channel has one value per time. A bone's channel without
@@ -36,4 +38,11 @@ struct FAnimClipData
     TArray<FTransform> SampleLocalPose(const FReferenceSkeleton& Skeleton, float Time) const;
     // The same into OutPose, reusing its storage.
     void SampleLocalPose(const FReferenceSkeleton& Skeleton, float Time, TArray<FTransform>& OutPose) const;
+    // Writes the keyed channels of every bound track at Time into InOutPose and leaves the rest of it as it is:
+    // a local pose that started as the bind pose becomes the pose SampleLocalPose gives. Moves the binding's
+    // cursors to Time.
+    void SampleBoundTracks(FAnimClipBinding& Binding, float Time, TArray<FTransform>& InOutPose) const;
+
+private:
+    void SampleTrack(const FBoneTrack& Track, float ClampedTime, FAnimTrackCursor& Cursor, FTransform& InOutBone) const;
 };

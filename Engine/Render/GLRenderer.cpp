@@ -251,6 +251,7 @@ struct FGLRenderer::FState
             Set.Count = Component.GetInstanceCount();
             std::vector<float> Data(static_cast<size_t>(Set.Count) * 20, 0.0f);
             const int32 Floats = Component.NumCustomDataFloats;
+            const TArray<float>& CustomData = Component.GetInstanceCustomData();
             for (int32 Instance = 0; Instance < Set.Count; ++Instance)
             {
                 FTransform Local;
@@ -260,9 +261,7 @@ struct FGLRenderer::FState
                 for (int32 Float = 0; Float < 4; ++Float)
                 {
                     const int32 Index = Instance * Floats + Float;
-                    Out[16 + Float] = Float < Floats && Component.PerInstanceSMCustomData.IsValidIndex(Index)
-                                          ? Component.PerInstanceSMCustomData[Index]
-                                          : 1.0f;
+                    Out[16 + Float] = Float < Floats && CustomData.IsValidIndex(Index) ? CustomData[Index] : 1.0f;
                 }
             }
             glBindBuffer(GL_ARRAY_BUFFER, Set.Buffer);

@@ -42,6 +42,30 @@ int32 UInstancedStaticMeshComponent::AddInstance(const FTransform& InstanceTrans
     return Index;
 }
 
+TArray<int32> UInstancedStaticMeshComponent::AddInstances(const TArray<FTransform>& NewInstanceTransforms,
+                                                         bool bShouldReturnIndices, bool bWorldSpace)
+{
+    ResolvePendingInstances();
+    const int32 First = GetInstanceCount();
+    InstanceTransforms.Reserve(First + NewInstanceTransforms.Num());
+    for (const FTransform& InstanceTransform : NewInstanceTransforms)
+    {
+        InstanceTransforms.Add(ToComponentSpace(InstanceTransform, bWorldSpace));
+    }
+    PerInstanceSMCustomData.AddZeroed(NewInstanceTransforms.Num() * NumCustomDataFloats);
+    MarkRenderStateDirty();
+    TArray<int32> Indices;
+    if (bShouldReturnIndices)
+    {
+        Indices.Reserve(NewInstanceTransforms.Num());
+        for (int32 Index = First; Index < GetInstanceCount(); ++Index)
+        {
+            Indices.Add(Index);
+        }
+    }
+    return Indices;
+}
+
 bool UInstancedStaticMeshComponent::UpdateInstanceTransform(int32 InstanceIndex, const FTransform& NewInstanceTransform,
                                                             bool bWorldSpace, bool bMarkRenderStateDirty,
                                                             bool /*bTeleport*/)

@@ -14,9 +14,10 @@
 // never collide; the component's own body is that of a static mesh component. A batch written in world space
 // (an effect rewriting every instance each frame) is put into component space, with the component transform it
 // was written under, only when instances are next read or changed another way: once per drawn frame, and not at
-// all while nothing draws. An owner whose instance transforms only a reader needs (an effect's particles, facing
-// the camera) may go further: it marks them pending, and its writer runs once before they are next read or
-// changed.
+// all while nothing draws. An owner whose instance data only a reader needs (an effect's particles, facing the
+// camera and fading) may go further: it marks them pending, and its writer, which may write the custom floats too,
+// runs once before transforms or floats are next read through GetInstanceTransform or GetInstanceCustomData, or
+// before the transforms are changed.
 class UInstancedStaticMeshComponent : public UStaticMeshComponent
 {
     GENERATED_BODY(UInstancedStaticMeshComponent, UStaticMeshComponent)
@@ -28,6 +29,9 @@ public:
 
     // Appends an instance (its custom floats zero) and returns its index.
     int32 AddInstance(const FTransform& InstanceTransform, bool bWorldSpace = false);
+    // Appends the instances in one go (their custom floats zero); their indices when bShouldReturnIndices.
+    TArray<int32> AddInstances(const TArray<FTransform>& NewInstanceTransforms, bool bShouldReturnIndices,
+                               bool bWorldSpace = false);
     // False, changing nothing, for an index that is no instance.
     bool UpdateInstanceTransform(int32 InstanceIndex, const FTransform& NewInstanceTransform, bool bWorldSpace = false,
                                  bool bMarkRenderStateDirty = false, bool bTeleport = false);
@@ -44,10 +48,17 @@ public:
     void SetNumCustomDataFloats(int32 InNumCustomDataFloats);
     void ClearInstances();
     int32 GetInstanceCount() const { return InstanceTransforms.Num(); }
+    // The custom floats, brought up to date by a pending writer first.
+    const TArray<float>& GetInstanceCustomData() const
+    {
+        ResolvePendingInstances();
+        return PerInstanceSMCustomData;
+    }
 
-    // Writes the pending instance transforms (with BatchUpdateInstancesTransforms); bound by the owner.
+    // Writes the pending instance transforms (with BatchUpdateInstancesTransforms), and the floats it owns; bound by
+    // the owner.
     TDelegate<void()> PendingInstanceWriter;
-    // The instance transforms are out of date until PendingInstanceWriter has run.
+    // The instance transforms, and the floats the writer owns, are out of date until PendingInstanceWriter has run.
     void MarkInstancesPending() { bInstancesPending = true; }
 
     void MarkRenderStateDirty() { ++RenderStateRevision; }

@@ -62,3 +62,13 @@ void FReferenceSkeleton::ToComponentSpace(const TArray<FTransform>& LocalPose, T
         }
     }
 }
+
+void FReferenceSkeleton::ToComponentSpace(const TArray<FTransform>& LocalPose, const TArray<int32>& BonesToCompose,
+                                          TArray<FTransform>& InOutPose) const
+{
+    for (const int32 Index : BonesToCompose)
+    {
+        const int32 Parent = Bones[Index].ParentIndex;
+        InOutPose[Index] = Parent != INDEX_NONE ? LocalPose[Index] * InOutPose[Parent] : LocalPose[Index];
+    }
+}

@@ -41,4 +41,8 @@ public:
     TArray<FTransform> ToComponentSpace(const TArray<FTransform>& LocalPose) const;
     // The same into OutPose, reusing its storage.
     void ToComponentSpace(const TArray<FTransform>& LocalPose, TArray<FTransform>& OutPose) const;
+    // Composes only the listed bones (parents before children) into InOutPose, which holds the component-space
+    // pose of every other bone already.
+    void ToComponentSpace(const TArray<FTransform>& LocalPose, const TArray<int32>& BonesToCompose,
+                          TArray<FTransform>& InOutPose) const;
 };

@@ -6,7 +6,9 @@
 void USkeletalMesh::SetSkeleton(FReferenceSkeleton InSkeleton)
 {
     Skeleton = std::move(InSkeleton);
-    InverseBindPose = Skeleton.ToComponentSpace(Skeleton.GetLocalBindPose());
+    ++SkeletonRevision;
+    ComponentSpaceBindPose = Skeleton.ToComponentSpace(Skeleton.GetLocalBindPose());
+    InverseBindPose = ComponentSpaceBindPose;
     for (FTransform& Bone : InverseBindPose)
     {
         Bone = Bone.Inverse();

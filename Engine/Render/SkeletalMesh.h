@@ -15,9 +15,13 @@ class USkeletalMesh : public UObject
     GENERATED_BODY(USkeletalMesh, UObject)
 
 public:
-    // Sets the skeleton and its inverse component-space bind pose.
+    // Sets the skeleton and its component-space bind pose and inverse.
     void SetSkeleton(FReferenceSkeleton InSkeleton);
     const FReferenceSkeleton& GetRefSkeleton() const { return Skeleton; }
+    // Counts the calls of SetSkeleton, so that what was worked out from an older skeleton can tell.
+    uint32 GetSkeletonRevision() const { return SkeletonRevision; }
+    // One per bone: the bone in the mesh's space, in the bind pose.
+    const TArray<FTransform>& GetComponentSpaceBindPose() const { return ComponentSpaceBindPose; }
     // One per bone: from the mesh's space into the bone's, in the bind pose.
     const TArray<FTransform>& GetInverseBindPose() const { return InverseBindPose; }
 
@@ -31,6 +35,8 @@ public:
 
 private:
     FReferenceSkeleton Skeleton;
+    uint32 SkeletonRevision = 0;
+    TArray<FTransform> ComponentSpaceBindPose;
     TArray<FTransform> InverseBindPose;
     FMeshGeometry Geometry;
     FBoxSphereBounds Bounds;

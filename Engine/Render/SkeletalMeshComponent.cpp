@@ -71,20 +71,38 @@ void USkeletalMeshComponent::RefreshPose()
     if (Mesh == nullptr)
     {
         ComponentSpacePose.Reset();
+        BoundSource = FPoseSource();
         return;
     }
-    const FReferenceSkeleton& Skeleton = Mesh->GetRefSkeleton();
     const UAnimSequence* Clip = AnimationMode == EAnimationMode::AnimationSingleNode ? Animation.Get() : nullptr;
+    const bool bBoundAnew = BindPose(*Mesh, Clip);
+    // A held or stopped clip, and the bind pose, change nothing (and tell no child) until their source changes.
+    if (!bBoundAnew && (Clip == nullptr || Position == PosedPosition))
+    {
+        return;
+    }
+    PosedPosition = Position;
     if (Clip != nullptr)
     {
-        Clip->GetClip().SampleLocalPose(Skeleton, Position, LocalPose);
+        Clip->GetClip().SampleBoundTracks(Binding, Position, LocalPose);
     }
-    else
-    {
-        Skeleton.GetLocalBindPose(LocalPose);
-    }
-    Skeleton.ToComponentSpace(LocalPose, ComponentSpacePose);
+    Mesh->GetRefSkeleton().ToComponentSpace(LocalPose, Binding.MovedBones, ComponentSpacePose);
     UpdateChildTransforms();
+}
+
+bool USkeletalMeshComponent::BindPose(const USkeletalMesh& Mesh, const UAnimSequence* Clip)
+{
+    const FPoseSource Source{&Mesh, Mesh.GetSkeletonRevision(), Clip, Clip != nullptr ? Clip->GetClipRevision() : 0};
+    if (Source == BoundSource)
+    {
+        return false;
+    }
+    BoundSource = Source;
+    const FReferenceSkeleton& Skeleton = Mesh.GetRefSkeleton();
+    Binding = FAnimClipBinding::Make(Skeleton, Clip != nullptr ? &Clip->GetClip() : nullptr);
+    Skeleton.GetLocalBindPose(LocalPose);
+    ComponentSpacePose = Mesh.GetComponentSpaceBindPose();
+    return true;
 }
 
 bool USkeletalMeshComponent::FindSocketInComponentSpace(FName SocketName, FTransform& OutTransform) const

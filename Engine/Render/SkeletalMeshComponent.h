@@ -4,6 +4,7 @@
 #include "Core/Array.h"
 #include "Core/Transform.h"
 #include "Object/ObjectPtr.h"
+#include "Render/AnimClipBinding.h"
 #include "Render/MeshComponent.h"
 
 class UAnimSequence;
@@ -72,7 +73,26 @@ protected:
     FBox GetLocalDrawBounds() const override;
 
 private:
+    // What the pose is worked out from; any change of it binds the clip to the skeleton again.
+    struct FPoseSource
+    {
+        const USkeletalMesh* Mesh = nullptr;
+        uint32 SkeletonRevision = 0;
+        const UAnimSequence* Clip = nullptr;
+        uint32 ClipRevision = 0;
+
+        bool operator==(const FPoseSource& Other) const
+        {
+            return Mesh == Other.Mesh && SkeletonRevision == Other.SkeletonRevision && Clip == Other.Clip &&
+                   ClipRevision == Other.ClipRevision;
+        }
+    };
+
+    // Samples and composes the pose unless it is the one already there: the same binding at the same position.
     void RefreshPose();
+    // Binds Clip (or nothing) to the mesh's skeleton unless that is what is bound, and then starts both poses
+    // from the bind pose; true when it bound anew.
+    bool BindPose(const USkeletalMesh& Mesh, const UAnimSequence* Clip);
     // The socket's (or bone's) transform in component space; false when the mesh has neither.
     bool FindSocketInComponentSpace(FName SocketName, FTransform& OutTransform) const;
 
@@ -83,6 +103,10 @@ private:
     bool bPlaying = false;
     bool bLooping = false;
     TArray<FTransform> ComponentSpacePose;
-    // The sampled local pose, kept so that each refresh reuses its storage.
+    // The sampled local pose: bones the clip does not move keep their bind pose here and in ComponentSpacePose.
     TArray<FTransform> LocalPose;
+    FPoseSource BoundSource;
+    FAnimClipBinding Binding;
+    // The clip position the pose was last sampled at.
+    float PosedPosition = 0.0f;
 };

@@ -10,10 +10,16 @@ FTransform USceneComponent::GetParentTransform() const
     return Parent != nullptr ? Parent->GetSocketTransform(AttachSocketName, RTS_World) : FTransform::Identity;
 }
 
-void USceneComponent::UpdateComponentToWorld()
+void USceneComponent::ResolveComponentToWorld() const
 {
     ComponentToWorld =
         FTransform(RememberRotator(RelativeRotation), RelativeLocation, RelativeScale3D) * GetParentTransform();
+    bComponentToWorldOutOfDate = false;
+}
+
+void USceneComponent::UpdateComponentToWorld()
+{
+    ResolveComponentToWorld();
     OnUpdateTransform();
     UpdateChildTransforms();
 }
@@ -24,9 +30,28 @@ void USceneComponent::UpdateChildTransforms()
     {
         if (USceneComponent* ChildComponent = Child.Get())
         {
-            ChildComponent->UpdateComponentToWorld();
+            ChildComponent->OnParentTransformChanged();
         }
     }
+}
+
+void USceneComponent::OnParentTransformChanged()
+{
+    // Working a transform out works its parents' out first, so below a component that is out of date everything
+    // is out of date too, and what depends on them has been told.
+    if (bComponentToWorldOutOfDate)
+    {
+        return;
+    }
+    if (!CanDeferComponentToWorld())
+    {
+        UpdateComponentToWorld();
+        return;
+    }
+    bComponentToWorldOutOfDate = true;
+    OnUpdateTransform();
+    // A child that cannot defer follows at once, working this transform out on the way.
+    UpdateChildTransforms();
 }
 
 void USceneComponent::SetVisibility(bool bNewVisibility, bool bPropagateToChildren)
@@ -75,7 +100,7 @@ void USceneComponent::SetWorldLocationAndRotationNoCollision(const FVector& NewL
     }
     else
     {
-        const FTransform World(NewRotation, NewLocation, ComponentToWorld.GetScale3D());
+        const FTransform World(NewRotation, NewLocation, GetComponentScale());
         const FTransform Relative = World.GetRelativeTransform(GetParentTransform());
         RelativeLocation = Relative.GetLocation();
         RelativeRotation = ToRotator(Relative.GetRotation());
@@ -242,7 +267,7 @@ bool USceneComponent::AttachToComponent(USceneComponent* Parent, const FAttachme
                Parent == nullptr ? "there is no parent" : "that would attach it to itself");
         return false;
     }
-    const FTransform OldWorld = ComponentToWorld;
+    const FTransform OldWorld = GetComponentTransform();
     if (USceneComponent* OldParent = AttachParent.Get())
     {
         OldParent->AttachChildren.Remove(TObjectPtr<USceneComponent>(this));
@@ -272,14 +297,16 @@ void USceneComponent::DetachFromComponent(const FDetachmentTransformRules& Detac
     {
         return;
     }
+    // Worked out while the parent is still there.
+    const FTransform OldWorld = GetComponentTransform();
     Parent->AttachChildren.Remove(TObjectPtr<USceneComponent>(this));
     AttachParent = nullptr;
     AttachSocketName = NAME_None;
     if (DetachmentRules.Rule == EDetachmentRule::KeepWorld)
     {
-        RelativeLocation = ComponentToWorld.GetLocation();
-        RelativeRotation = ToRotator(ComponentToWorld.GetRotation());
-        RelativeScale3D = ComponentToWorld.GetScale3D();
+        RelativeLocation = OldWorld.GetLocation();
+        RelativeRotation = ToRotator(OldWorld.GetRotation());
+        RelativeScale3D = OldWorld.GetScale3D();
     }
     UpdateComponentToWorld();
 }
@@ -299,14 +326,14 @@ FTransform USceneComponent::GetSocketTransform(FName SocketName, ERelativeTransf
     {
         const AActor* OwnerActor = GetOwner();
         const USceneComponent* Root = OwnerActor != nullptr ? OwnerActor->GetRootComponent() : nullptr;
-        return Root != nullptr ? ComponentToWorld.GetRelativeTransform(Root->GetComponentTransform())
-                               : ComponentToWorld;
+        return Root != nullptr ? GetComponentTransform().GetRelativeTransform(Root->GetComponentTransform())
+                               : GetComponentTransform();
     }
     case RTS_Component:
         return FTransform::Identity;
     case RTS_World:
     default:
-        return ComponentToWorld;
+        return GetComponentTransform();
     }
 }
 

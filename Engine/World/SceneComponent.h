@@ -25,9 +25,11 @@ enum ERelativeTransformSpace : uint8
 };
 
 // The world transform is the relative transform followed by the parent's world transform (or the transform of
-// the parent's socket the component is attached to); it is kept up to date at once for the component and all its
-// children whenever anything moves. Every change of location or rotation goes through MoveComponent, so that a
-// subclass with collision can sweep it.
+// the parent's socket the component is attached to). A component's own move works it out at once; a parent's move
+// reaches each child at once too, but a child that can defer it (CanDeferComponentToWorld) is only marked out of
+// date and works it out when it is next read, so a component moved several times a frame does not recompose its
+// whole tree each time, and every reader still sees the current transform. Every change of location or rotation
+// goes through MoveComponent, so that a subclass with collision can sweep it.
 class USceneComponent : public UActorComponent
 {
     GENERATED_BODY(USceneComponent, UActorComponent)
@@ -61,18 +63,25 @@ public:
 
     // ---- World transform
 
-    const FTransform& GetComponentTransform() const { return ComponentToWorld; }
-    FVector GetComponentLocation() const { return ComponentToWorld.GetLocation(); }
+    const FTransform& GetComponentTransform() const
+    {
+        if (bComponentToWorldOutOfDate)
+        {
+            ResolveComponentToWorld();
+        }
+        return ComponentToWorld;
+    }
+    FVector GetComponentLocation() const { return GetComponentTransform().GetLocation(); }
     // Without a parent, exactly the rotation last set as a rotator.
     FRotator GetComponentRotation() const
     {
-        return AttachParent.Get() != nullptr ? ComponentToWorld.Rotator() : RelativeRotation;
+        return AttachParent.Get() != nullptr ? GetComponentTransform().Rotator() : RelativeRotation;
     }
-    FQuat GetComponentQuat() const { return ComponentToWorld.GetRotation(); }
-    FVector GetComponentScale() const { return ComponentToWorld.GetScale3D(); }
-    FVector GetForwardVector() const { return ComponentToWorld.GetRotation().GetForwardVector(); }
-    FVector GetRightVector() const { return ComponentToWorld.GetRotation().GetRightVector(); }
-    FVector GetUpVector() const { return ComponentToWorld.GetRotation().GetUpVector(); }
+    FQuat GetComponentQuat() const { return GetComponentTransform().GetRotation(); }
+    FVector GetComponentScale() const { return GetComponentTransform().GetScale3D(); }
+    FVector GetForwardVector() const { return GetComponentTransform().GetRotation().GetForwardVector(); }
+    FVector GetRightVector() const { return GetComponentTransform().GetRotation().GetRightVector(); }
+    FVector GetUpVector() const { return GetComponentTransform().GetRotation().GetUpVector(); }
     // Set by movement; what the owning actor reports as its velocity.
     FVector ComponentVelocity = FVector::ZeroVector;
     FVector GetComponentVelocity() const { return ComponentVelocity; }
@@ -143,8 +152,15 @@ protected:
     // and the children.
     void SetWorldLocationAndRotationNoCollision(const FVector& NewLocation, const FQuat& NewRotation);
     // Called whenever the world transform has changed (by a move, a scale, an attachment or a parent's move), for
-    // this component and then for each of its children: where a component with collision moves its body.
+    // this component and then for each of its children: where a component with collision moves its body. For a
+    // component that defers its transform, a parent's move calls it when the transform goes out of date, before
+    // it is worked out again.
     virtual void OnUpdateTransform() {}
+    // Whether OnUpdateTransform never reads the new world transform (it at most marks what depends on it), so that
+    // a parent's move may leave this component's transform to be worked out when it is next read. A component that
+    // must follow every move at once (a body that queries meet) says false, and reads its transform when it stops
+    // deferring (a body is placed where the component is), which brings it and its parents up to date.
+    virtual bool CanDeferComponentToWorld() const { return true; }
     // Brings the attached children up to date when a place they hang from moved without this component moving
     // (a skeletal mesh's sockets as its pose plays).
     void UpdateChildTransforms();
@@ -154,6 +170,11 @@ protected:
 private:
     FTransform GetParentTransform() const;
     void UpdateComponentToWorld();
+    // The relative transform followed by the parent's: the world transform as it is now.
+    void ResolveComponentToWorld() const;
+    // A parent, or the socket this component hangs from, moved: brings this component and its children up to
+    // date, or marks those that can defer it.
+    void OnParentTransformChanged();
     // The rotator of a rotation: the rotator it was last set from when it is that rotation exactly, so that a
     // rotation set as a rotator reads back unchanged.
     FRotator ToRotator(const FQuat& Rotation) const;
@@ -162,7 +183,9 @@ private:
     FVector RelativeLocation = FVector::ZeroVector;
     FRotator RelativeRotation = FRotator::ZeroRotator;
     FVector RelativeScale3D = FVector::OneVector;
-    FTransform ComponentToWorld;
+    // Worked out on reading while bComponentToWorldOutOfDate.
+    mutable FTransform ComponentToWorld;
+    mutable bool bComponentToWorldOutOfDate = false;
     mutable FQuat RotatorCacheQuat = FQuat::Identity;
     mutable FRotator RotatorCacheRotator = FRotator::ZeroRotator;
 

@@ -37,7 +37,7 @@ struct CodeFxLayer
 
 using CodeFxEffect = TArray<CodeFxLayer>;
 
-// One particle of a spawned effect; it lives while 0 <= age < its layer's life.
+// One particle of a spawned effect, as launched or as it stands at an age; it lives while 0 <= age < its layer's life.
 struct CodeFxParticle
 {
     FVector position = FVector::ZeroVector;

@@ -1,8 +1,9 @@
-// The code-effect actor: particles from the layers and the seed, their per-frame simulation, and the live count.
+// The code-effect actor: particles from the layers and the seed, their state at the effect's age, and the live count.
 #include "HCFxActor.h"
 
 #include "Core/Matrix.h"
 #include "Core/RandomStream.h"
+#include "HCCodeFxFlight.h"
 #include "Object/ObjectPtr.h"
 #include "Collision/CollisionTypes.h"
 #include "Render/InstancedStaticMeshComponent.h"
@@ -81,7 +82,7 @@ AHCFxActor::AHCFxActor()
 void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn, int32 Seed, float SpaceScale,
                             float TimeScale)
 {
-    Layers.Empty();
+    Layers.Empty(Effect.Num());
     for (const CodeFxLayer& Layer : Effect)
     {
         Layers.Add(ScaleLayer(Layer, SpaceScale, TimeScale));
@@ -104,10 +105,17 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
 
     FRandomStream Stream(Seed);
     const FVector Origin = Spawn.GetLocation();
-    Particles.Empty();
+    int32 ParticleCount = 0;
+    for (const CodeFxLayer& Layer : Layers)
+    {
+        ParticleCount += std::max(Layer.count, 0);
+    }
+    Launches.Empty(ParticleCount);
+    Age = 0.0f;
     for (int32 LayerIndex = 0; LayerIndex < Layers.Num(); ++LayerIndex)
     {
         const CodeFxLayer& Layer = Layers[LayerIndex];
+        const FRandomCone Cone(Direction, Layer.cone_deg * DegreesToRadians);
         for (int32 Index = 0; Index < Layer.count; ++Index)
         {
             CodeFxParticle Particle;
@@ -122,41 +130,39 @@ void AHCFxActor::InitCodeFx(const CodeFxEffect& Effect, const FTransform& Spawn,
             }
             else if (Layer.speed_max > 0.0)
             {
-                const FVector Heading = Stream.VRandCone(Direction, Layer.cone_deg * DegreesToRadians);
+                const FVector Heading = Stream.VRandCone(Cone);
                 const double Fraction = Stream.GetFraction();
                 Particle.velocity = Heading * (Layer.speed_min + Fraction * (Layer.speed_max - Layer.speed_min));
             }
-            Particles.Add(Particle);
+            Launches.Add(Particle);
         }
     }
     CacheRingPoses();
 
-    const FTransform Hidden(FQuat::Identity, FVector::ZeroVector, FVector::ZeroVector);
-    for (int32 Index = 0; Index < Particles.Num(); ++Index)
-    {
-        Mesh->AddInstance(Hidden, true);
-    }
+    // Hidden until the first tick; the buffer is the one every later write of the instances reuses.
+    FrameTransforms.Init(FTransform(FQuat::Identity, FVector::ZeroVector, FVector::ZeroVector), Launches.Num());
+    Mesh->AddInstances(FrameTransforms, false);
     Mesh->PendingInstanceWriter.BindUObject(this, &AHCFxActor::WriteInstances);
-    AddLiveCodeFxParticles(Particles.Num());
-    LiveShare = Particles.Num();
+    AddLiveCodeFxParticles(Launches.Num());
+    LiveShare = Launches.Num();
 }
 
-FVector AHCFxActor::GetViewPoint() const
+FVector AHCFxActor::GetViewPoint(const FVector& ActorLocation) const
 {
     if (const APlayerCameraManager* Camera = UGameplayStatics::GetPlayerCameraManager(this, 0))
     {
         return Camera->GetCameraLocation();
     }
-    return GetActorLocation() + FVector(0.0, 0.0, ViewPointRaiseCm);
+    return ActorLocation + FVector(0.0, 0.0, ViewPointRaiseCm);
 }
 
 void AHCFxActor::CacheRingPoses()
 {
-    RingOffsets.SetNum(Particles.Num());
-    RingRotations.SetNum(Particles.Num());
-    for (int32 Index = 0; Index < Particles.Num(); ++Index)
+    RingOffsets.SetNum(Launches.Num());
+    RingRotations.SetNum(Launches.Num());
+    for (int32 Index = 0; Index < Launches.Num(); ++Index)
     {
-        const CodeFxParticle& Particle = Particles[Index];
+        const CodeFxParticle& Particle = Launches[Index];
         if (Layers[Particle.layer].shape != CodeFxShapeRing)
         {
             continue;
@@ -167,41 +173,37 @@ void AHCFxActor::CacheRingPoses()
     }
 }
 
-bool AHCFxActor::StepParticle(int32 Index, float Dt, const FVector& Origin, float* Colour)
+bool AHCFxActor::IsLayerPlaying(const CodeFxLayer& Layer) const
 {
-    CodeFxParticle& Particle = Particles[Index];
-    const CodeFxLayer& Layer = Layers[Particle.layer];
-    Particle.age += Dt;
-    if (!(Particle.age >= 0.0f && Particle.age < Layer.life))
-    {
-        Colour[3] = 0.0f;
-        return Particle.age < 0.0f;
-    }
-
-    const float T = Particle.age / Layer.life;
-    const float Alpha = Layer.fade_hold ? (T < HoldUntilFraction ? 1.0f : (1.0f - T) * HoldFadeRate)
-                                        : (1.0f - T) * (1.0f - T);
-    if (Layer.shape == CodeFxShapeRing)
-    {
-        const double Radius = Layer.radius_start + (Layer.radius_end - Layer.radius_start) * std::sqrt(T);
-        Particle.position = Origin + RingOffsets[Index] * Radius;
-    }
-    else
-    {
-        Particle.velocity.Z -= Layer.gravity * Dt;
-        Particle.velocity *= std::max(0.0f, 1.0f - Dt * Layer.drag);
-        Particle.position += Particle.velocity * Dt;
-    }
-    Colour[0] = Layer.color[0] * Layer.intensity;
-    Colour[1] = Layer.color[1] * Layer.intensity;
-    Colour[2] = Layer.color[2] * Layer.intensity;
-    Colour[3] = Alpha;
-    return true;
+    const float ParticleAge = Age - Layer.delay;
+    return ParticleAge < 0.0f || ParticleAge < Layer.life;
 }
 
-FTransform AHCFxActor::GetParticleTransform(int32 Index, const FVector& ViewPoint) const
+CodeFxParticle AHCFxActor::GetParticleAt(int32 Index, const FVector& RingOrigin) const
 {
-    const CodeFxParticle& Particle = Particles[Index];
+    CodeFxParticle Particle = Launches[Index];
+    const CodeFxLayer& Layer = Layers[Particle.layer];
+    Particle.age = Age - Layer.delay;
+    if (Layer.shape == CodeFxShapeRing)
+    {
+        // A ring particle is born on the ring, which grows over its life.
+        const float T = Layer.life > 0.0f ? std::clamp(Particle.age / Layer.life, 0.0f, 1.0f) : 0.0f;
+        const double Radius = Layer.radius_start + (Layer.radius_end - Layer.radius_start) * std::sqrt(T);
+        Particle.position = RingOrigin + RingOffsets[Index] * Radius;
+    }
+    else if (Particle.age > 0.0f)
+    {
+        const FCodeFxFlight Flight =
+            GetCodeFxFlight(Particle.position, Particle.velocity, Layer.gravity, Layer.drag, Particle.age);
+        Particle.position = Flight.Position;
+        Particle.velocity = Flight.Velocity;
+    }
+    return Particle;
+}
+
+FTransform AHCFxActor::GetParticleTransform(int32 Index, const CodeFxParticle& Particle,
+                                            const FVector& ViewPoint) const
+{
     const CodeFxLayer& Layer = Layers[Particle.layer];
     if (!(Particle.age >= 0.0f && Particle.age < Layer.life))
     {
@@ -227,14 +229,33 @@ FTransform AHCFxActor::GetParticleTransform(int32 Index, const FVector& ViewPoin
     return FTransform(Rotation, Particle.position, FVector(Length * 0.01, Size * 0.01, 1.0));
 }
 
+void AHCFxActor::GetParticleColour(const CodeFxParticle& Particle, float* Colour) const
+{
+    const CodeFxLayer& Layer = Layers[Particle.layer];
+    if (!(Particle.age >= 0.0f && Particle.age < Layer.life))
+    {
+        Colour[3] = 0.0f;
+        return;
+    }
+    const float T = Particle.age / Layer.life;
+    Colour[0] = Layer.color[0] * Layer.intensity;
+    Colour[1] = Layer.color[1] * Layer.intensity;
+    Colour[2] = Layer.color[2] * Layer.intensity;
+    Colour[3] = Layer.fade_hold ? (T < HoldUntilFraction ? 1.0f : (1.0f - T) * HoldFadeRate) : (1.0f - T) * (1.0f - T);
+}
+
 void AHCFxActor::WriteInstances()
 {
-    // Relative to where the mesh stood at the step, as if they had been written then.
+    // Relative to where the mesh stood at the tick, as if they had been written then.
     const FRelativeTransformer ToMesh(FrameMeshTransform);
-    FrameTransforms.SetNum(Particles.Num());
-    for (int32 Index = 0; Index < Particles.Num(); ++Index)
+    const FVector RingOrigin = FrameMeshTransform.GetLocation();
+    float* Colours = Mesh->PerInstanceSMCustomData.GetData();
+    FrameTransforms.SetNum(Launches.Num());
+    for (int32 Index = 0; Index < Launches.Num(); ++Index)
     {
-        FrameTransforms[Index] = ToMesh.ToRelative(GetParticleTransform(Index, FrameViewPoint));
+        const CodeFxParticle Particle = GetParticleAt(Index, RingOrigin);
+        FrameTransforms[Index] = ToMesh.ToRelative(GetParticleTransform(Index, Particle, FrameViewPoint));
+        GetParticleColour(Particle, Colours + Index * CustomFloatsPerParticle);
     }
     Mesh->BatchUpdateInstancesTransforms(0, FrameTransforms, false, false, true);
 }
@@ -242,24 +263,23 @@ void AHCFxActor::WriteInstances()
 void AHCFxActor::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
-    FrameViewPoint = GetViewPoint();
-    const FVector Origin = GetActorLocation();
-    UInstancedStaticMeshComponent* Instances = Mesh.Get();
-    FrameMeshTransform = Instances->GetComponentTransform();
-    float* Colours = Instances->PerInstanceSMCustomData.GetData();
-    bool bAnyLive = false;
-    for (int32 Index = 0; Index < Particles.Num(); ++Index)
+    Age += DeltaSeconds;
+    bool bAnyPlaying = false;
+    for (const CodeFxLayer& Layer : Layers)
     {
-        bAnyLive |= StepParticle(Index, DeltaSeconds, Origin, Colours + Index * CustomFloatsPerParticle);
+        bAnyPlaying |= Layer.count > 0 && IsLayerPlaying(Layer);
     }
-    // The colours written above travel with the frame's instance transforms, which the mesh has written when they
-    // are read.
-    Instances->MarkInstancesPending();
-    Instances->MarkRenderStateDirty();
-    if (!bAnyLive)
+    if (!bAnyPlaying)
     {
         Destroy();
+        return;
     }
+    UInstancedStaticMeshComponent* Instances = Mesh.Get();
+    // The mesh is the root: its location is the actor's.
+    FrameMeshTransform = Instances->GetComponentTransform();
+    FrameViewPoint = GetViewPoint(FrameMeshTransform.GetLocation());
+    Instances->MarkInstancesPending();
+    Instances->MarkRenderStateDirty();
 }
 
 void AHCFxActor::EndPlay(EEndPlayReason::Type EndPlayReason)

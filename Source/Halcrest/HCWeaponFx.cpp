@@ -50,11 +50,27 @@ void UHCWeaponFx::BeginPlay()
     }
 }
 
-void UHCWeaponFx::LoadWeaponFxData(FName WeaponId, FString& Muzzle, FString& Tracer, FString& Impact)
+bool UHCWeaponFx::LoadWeaponFxData(FName WeaponId, FString& Muzzle, FString& Tracer, FString& Impact)
 {
     static FHCWeaponFxData Data(FPaths::ProjectDir() + "Data/effects/weapon_fx.json");
     Data.EnsureLoaded(FPlatformTime::Seconds());
     Data.Find(WeaponId, Muzzle, Tracer, Impact);
+    return Data.HasDocument();
+}
+
+const UHCWeaponFx::FWeaponEffectNames& UHCWeaponFx::FindEffectNames(FName WeaponId)
+{
+    if (bNamesHeld && Names.WeaponId == WeaponId)
+    {
+        return Names;
+    }
+    FString Muzzle;
+    FString Tracer;
+    FString Impact;
+    // Until the file has been read the names are looked up on every shot, so a late file is still found.
+    bNamesHeld = LoadWeaponFxData(WeaponId, Muzzle, Tracer, Impact);
+    Names = {WeaponId, WeaponId.ToString(), FName(Muzzle), FName(Tracer), FName(Impact)};
+    return Names;
 }
 
 int32 UHCWeaponFx::ShotSeedAtTime(double WorldSeconds)
@@ -74,7 +90,7 @@ float UHCWeaponFx::TracerTimeScale(float DistanceCm)
     return std::min(DistanceCm * 0.00066666666f, MaxTracerTimeScale);
 }
 
-void UHCWeaponFx::LogShot(double Now, FName WeaponId, int32 Fire)
+void UHCWeaponFx::LogShot(double Now, const FString& WeaponText, int32 Fire)
 {
     if (Now < NextShotLogTime)
     {
@@ -83,19 +99,15 @@ void UHCWeaponFx::LogShot(double Now, FName WeaponId, int32 Fire)
     NextShotLogTime = Now + ShotLogIntervalSeconds;
     const AActor* Owner = GetOwner();
     const int32 bLocal = Owner != nullptr && Owner->HasLocalNetOwner() ? 1 : 0;
-    UE_LOG(LogTemp, Display, TEXT("HC_SHOT t=%.3f weapon=%s local=%d fire=%d"), Now, *WeaponId.ToString(), bLocal,
-           Fire);
+    UE_LOG(LogTemp, Display, TEXT("HC_SHOT t=%.3f weapon=%s local=%d fire=%d"), Now, *WeaponText, bLocal, Fire);
 }
 
 void UHCWeaponFx::PlayShotFx(FVector Origin, FVector End)
 {
     AActor* Owner = GetOwner();
     const UHCWeaponAudio* Audio = Owner != nullptr ? Owner->FindComponentByClass<UHCWeaponAudio>() : nullptr;
-    const FName WeaponId = Audio != nullptr ? Audio->WeaponId : FName("rifle");
-    FString MuzzleName;
-    FString TracerName;
-    FString ImpactName;
-    LoadWeaponFxData(WeaponId, MuzzleName, TracerName, ImpactName);
+    static const FName DefaultWeaponId("rifle");
+    const FWeaponEffectNames& Names = FindEffectNames(Audio != nullptr ? Audio->WeaponId : DefaultWeaponId);
 
     UWorld* World = GetWorld();
     const FVector Along = (End - Origin).GetSafeNormal(1e-8);
@@ -128,30 +140,29 @@ void UHCWeaponFx::PlayShotFx(FVector Origin, FVector End)
     }
     const FRotator Rotation = (End - Muzzle).Rotation();
     const int32 Seed = ShotSeedAtTime(World->GetTimeSeconds());
-    LogShot(World->GetTimeSeconds(), WeaponId, bFiring ? 1 : 0);
+    LogShot(World->GetTimeSeconds(), Names.WeaponText, bFiring ? 1 : 0);
 
-    if (bShowMuzzle && !MuzzleName.IsEmpty() &&
-        SpawnCodeEffect(World, FName(MuzzleName), Muzzle, Rotation, Seed, MuzzleScale, 1.0f) != nullptr)
+    if (bShowMuzzle && !Names.Muzzle.IsNone() &&
+        SpawnCodeEffect(World, Names.Muzzle, Muzzle, Rotation, Seed, MuzzleScale, 1.0f) != nullptr)
     {
-        PlayedEffects.Add(FName(MuzzleName));
+        PlayedEffects.Add(Names.Muzzle);
     }
     if (!bShowTrail)
     {
         return;
     }
     const float Distance = static_cast<float>((End - Muzzle).Size());
-    if (!TracerName.IsEmpty() && Distance > MinTracerDistanceCm &&
-        SpawnCodeEffect(World, FName(TracerName), Muzzle, Rotation, Seed + 1, 1.0f, TracerTimeScale(Distance)) !=
-            nullptr)
+    if (!Names.Tracer.IsNone() && Distance > MinTracerDistanceCm &&
+        SpawnCodeEffect(World, Names.Tracer, Muzzle, Rotation, Seed + 1, 1.0f, TracerTimeScale(Distance)) != nullptr)
     {
-        PlayedEffects.Add(FName(TracerName));
+        PlayedEffects.Add(Names.Tracer);
     }
     FHitResult Hit;
-    if (!ImpactName.IsEmpty() &&
+    if (!Names.Impact.IsNone() &&
         World->LineTraceSingleByChannel(Hit, End - Along * 5.0, End + Along * 20.0, ECC_Visibility) &&
-        SpawnCodeEffect(World, FName(ImpactName), Hit.ImpactPoint + Hit.ImpactNormal * 2.0, Hit.ImpactNormal.Rotation(),
+        SpawnCodeEffect(World, Names.Impact, Hit.ImpactPoint + Hit.ImpactNormal * 2.0, Hit.ImpactNormal.Rotation(),
                         Seed + 2, 1.0f, 1.0f) != nullptr)
     {
-        PlayedEffects.Add(FName(ImpactName));
+        PlayedEffects.Add(Names.Impact);
     }
 }

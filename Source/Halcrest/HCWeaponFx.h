@@ -23,7 +23,8 @@ public:
     void PlayShotFx(FVector Origin, FVector End);
 
     // The three effect names of a weapon id (or of the file's "default" weapon); left as they were without data.
-    static void LoadWeaponFxData(FName WeaponId, FString& Muzzle, FString& Tracer, FString& Impact);
+    // True when the file's data is held, which then never changes.
+    static bool LoadWeaponFxData(FName WeaponId, FString& Muzzle, FString& Tracer, FString& Impact);
 
     // The seed of a shot's effects at a world time: its milliseconds, wrapped into the int32 range.
     static int32 ShotSeedAtTime(double WorldSeconds);
@@ -33,8 +34,23 @@ public:
     void BeginPlay() override;
 
 private:
-    // The "HC_SHOT" line, at most once a second of world time per shooter.
-    void LogShot(double Now, FName WeaponId, int32 Fire);
+    // A weapon's effect names (None where it has none) and its id as the log writes it, looked up once per weapon.
+    struct FWeaponEffectNames
+    {
+        FName WeaponId;
+        FString WeaponText;
+        FName Muzzle;
+        FName Tracer;
+        FName Impact;
+    };
 
+    // The names of WeaponId: those held when it is the weapon they were looked up for, else looked up again, and
+    // held once the data file has been read.
+    const FWeaponEffectNames& FindEffectNames(FName WeaponId);
+    // The "HC_SHOT" line, at most once a second of world time per shooter.
+    void LogShot(double Now, const FString& WeaponText, int32 Fire);
+
+    FWeaponEffectNames Names;
+    bool bNamesHeld = false;
     double NextShotLogTime = 0.0;
 };

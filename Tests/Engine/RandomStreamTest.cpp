@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <set>
 
@@ -174,6 +175,29 @@ TEST(RandomStreamCone, StaysInsideItsCone)
             // The draws reach out toward the rim too.
             EXPECT_GT(Widest, 0.9 * HalfAngle) << *Axis.ToString() << " half angle " << HalfAngle;
         }
+    }
+}
+
+TEST(RandomStreamCone, AConeWorkedOutOnceDrawsAsTheDirectionAndAngleDoEveryTime)
+{
+    // A cone kept over many draws holds nothing a draw changes: its draws are those of the per-call form, bit for bit.
+    const struct
+    {
+        FVector Axis;
+        double HalfAngle;
+    } Cases[] = {{FVector(1, 2, -2), 0.4}, {FVector(0, 0, -5), 0.3}, {FVector(3, 0, 0), 4.0},
+                 {FVector(1, 1, 0), 0.0}, {FVector::ZeroVector, 0.2}, {FVector(0, 1, 0), std::nan("")}};
+    for (const auto& Case : Cases)
+    {
+        const FRandomCone Cone(Case.Axis, Case.HalfAngle);
+        FRandomStream Kept(311);
+        FRandomStream PerCall(311);
+        for (int32 Draw = 0; Draw < 20; ++Draw)
+        {
+            ASSERT_EQ(Kept.VRandCone(Cone), PerCall.VRandCone(Case.Axis, Case.HalfAngle))
+                << *Case.Axis.ToString() << " half angle " << Case.HalfAngle << " draw " << Draw;
+        }
+        EXPECT_EQ(Kept.GetCurrentSeed(), PerCall.GetCurrentSeed());
     }
 }
 

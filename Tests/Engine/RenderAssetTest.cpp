@@ -360,6 +360,33 @@ TEST(RenderAsset, InstancedMeshesKeepTransformsAndCustomFloatsPerInstance)
     EXPECT_TRUE(Mesh->PerInstanceSMCustomData.IsEmpty());
 }
 
+TEST(RenderAsset, InstancesAddedInOneGoFollowTheExistingOnesWithZeroFloats)
+{
+    FPhysicsTestWorld Test;
+    AActor* Actor = Test.Spawn<AActor>();
+    UInstancedStaticMeshComponent* Mesh = NewObject<UInstancedStaticMeshComponent>(Actor);
+    Mesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    Mesh->RegisterComponent();
+    Actor->SetRootComponent(Mesh);
+    Mesh->SetWorldLocation(FVector(100, 0, 0));
+    Mesh->NumCustomDataFloats = 2;
+    Mesh->AddInstance(FTransform::Identity);
+    ASSERT_TRUE(Mesh->SetCustomDataValue(0, 1, 0.5f));
+
+    const uint64 Before = Mesh->GetRenderStateRevision();
+    const TArray<FTransform> Added = {FTransform(FVector(150, 0, 0)), FTransform(FVector(100, 0, 30))};
+    EXPECT_EQ(Mesh->AddInstances(Added, true, true), (TArray<int32>{1, 2}));
+    EXPECT_GT(Mesh->GetRenderStateRevision(), Before);
+    EXPECT_TRUE(Mesh->AddInstances(Added, false).IsEmpty());
+    ASSERT_EQ(Mesh->GetInstanceCount(), 5);
+    EXPECT_EQ(Mesh->PerInstanceSMCustomData, (TArray<float>{0.0f, 0.5f, 0, 0, 0, 0, 0, 0, 0, 0}));
+    FTransform Transform;
+    ASSERT_TRUE(Mesh->GetInstanceTransform(2, Transform));
+    EXPECT_TRUE(Transform.GetLocation().Equals(FVector(0, 0, 30))) << "world space, relative to the component";
+    ASSERT_TRUE(Mesh->GetInstanceTransform(4, Transform));
+    EXPECT_TRUE(Transform.GetLocation().Equals(FVector(100, 0, 30))) << "component space as given";
+}
+
 TEST(RenderAsset, InstancesWrittenInWorldSpaceAreRelativeToWhereTheComponentWasWhenWritten)
 {
     // Whatever comes between a world-space batch and the next read, the instances read back exactly as if they

@@ -33,14 +33,14 @@ protected:
         for (int32 Copy = 0; Copy < 2; ++Copy)
         {
             const AHCFxActor* Spawned = All[All.Num() - 2 + Copy];
-            const FVector Velocity = Spawned->GetParticles()[1].velocity;
+            const FVector Velocity = Spawned->GetParticle(1).velocity;
             for (const int32 Offset : {0, 1})
             {
                 AHCFxActor* Reference =
                     SpawnCodeEffect(TestWorld.World, FName("impact_rifle"), Spawned->GetActorLocation(),
                                     Spawned->GetActorRotation(), Seed + Copy + Offset, 1.0f, 1.0f);
                 ASSERT_NE(Reference, nullptr);
-                EXPECT_EQ(Reference->GetParticles()[1].velocity.Equals(Velocity, 1e-6), Offset == 0)
+                EXPECT_EQ(Reference->GetParticle(1).velocity.Equals(Velocity, 1e-6), Offset == 0)
                     << "copy " << Copy << " seed " << Seed + Copy + Offset;
                 Reference->Destroy();
             }

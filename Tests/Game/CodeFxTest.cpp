@@ -115,14 +115,14 @@ TEST_F(FCodeFxTest, EqualSeedsMakeEqualParticlesAndOtherSeedsOnlyOtherMotion)
     const AHCFxActor* First = Spawn(Effect, 41);
     const AHCFxActor* Again = Spawn(Effect, 41);
     const AHCFxActor* Other = Spawn(Effect, 42);
-    ASSERT_EQ(First->GetParticles().Num(), 12);
-    ASSERT_EQ(Other->GetParticles().Num(), 12);
+    ASSERT_EQ(First->GetParticleCount(), 12);
+    ASSERT_EQ(Other->GetParticleCount(), 12);
     int32 Differences = 0;
     for (int32 Index = 0; Index < 12; ++Index)
     {
-        const FVector& Velocity = First->GetParticles()[Index].velocity;
-        EXPECT_EQ(Velocity, Again->GetParticles()[Index].velocity) << Index;
-        Differences += Velocity.Equals(Other->GetParticles()[Index].velocity, 1e-6) ? 0 : 1;
+        const FVector Velocity = First->GetParticle(Index).velocity;
+        EXPECT_EQ(Velocity, Again->GetParticle(Index).velocity) << Index;
+        Differences += Velocity.Equals(Other->GetParticle(Index).velocity, 1e-6) ? 0 : 1;
         EXPECT_GE(Velocity.Size(), 100.0 - 1e-3);
         EXPECT_LE(Velocity.Size(), 400.0 + 1e-3);
         EXPECT_GE(Velocity.GetSafeNormal().X, std::cos(30.0 * 3.14159265 / 180.0) - 1e-5) << "inside the cone";
@@ -143,15 +143,15 @@ TEST_F(FCodeFxTest, RingsSitAtTheMiddlesOfEqualArcsAndDrawNoRandomNumbers)
     AHCFxActor* WithRing = Spawn({Ring, MovingLayer(5)}, 7, 1.0f, 1.0f, Upright);
     for (int32 Index = 0; Index < 4; ++Index)
     {
-        EXPECT_FLOAT_EQ(WithRing->GetParticles()[Index].angle, (6.2831855f * Index + 3.1415927f) / 4.0f);
+        EXPECT_FLOAT_EQ(WithRing->GetParticle(Index).angle, (6.2831855f * Index + 3.1415927f) / 4.0f);
     }
     for (int32 Index = 0; Index < 5; ++Index)
     {
-        EXPECT_EQ(Alone->GetParticles()[Index].velocity, WithRing->GetParticles()[4 + Index].velocity)
+        EXPECT_EQ(Alone->GetParticle(Index).velocity, WithRing->GetParticle(4 + Index).velocity)
             << "the ring before the streaks leaves their draws as they were";
     }
     TestWorld.Step(15); // a quarter of the life: half the way out
-    const FVector Offset = WithRing->GetParticles()[0].position - WithRing->GetActorLocation();
+    const FVector Offset = WithRing->GetParticle(0).position - WithRing->GetActorLocation();
     EXPECT_NEAR(Offset.Size(), 50.0, 1.0);
     EXPECT_NEAR(Offset.Z, 0.0, 1e-6) << "an upright ring lies flat";
 }
@@ -175,7 +175,7 @@ TEST_F(FCodeFxTest, CountsFollowTheSpawnScaleOnlyWhenTheyScaleAndStopAt600)
         Layer.count_scales = Case.bScales;
         Layer.life = 1.0f;
         AHCFxActor* Actor = Spawn({Layer}, 1, Case.SpaceScale);
-        EXPECT_EQ(Actor->GetParticles().Num(), Case.Expected) << Case.Count;
+        EXPECT_EQ(Actor->GetParticleCount(), Case.Expected) << Case.Count;
         EXPECT_EQ(Actor->GetMesh()->GetInstanceCount(), Case.Expected) << Case.Count;
         Actor->Destroy();
     }
@@ -198,7 +198,7 @@ TEST_F(FCodeFxTest, SpaceScaleGrowsSizesByItsRootAndRadiiByItselfAndTimeScaleStr
     EXPECT_DOUBLE_EQ(Scaled.radius_end, 20.0);
     EXPECT_FLOAT_EQ(Scaled.life, 3.0f);
     EXPECT_FLOAT_EQ(Scaled.delay, 0.5f);
-    EXPECT_FLOAT_EQ(Actor->GetParticles()[0].age, -0.5f);
+    EXPECT_FLOAT_EQ(Actor->GetParticle(0).age, -0.5f);
 }
 
 TEST_F(FCodeFxTest, AlphaHoldsOrFadesAndAWaitingParticleIsHiddenButKeepsTheActor)
@@ -213,9 +213,10 @@ TEST_F(FCodeFxTest, AlphaHoldsOrFadesAndAWaitingParticleIsHiddenButKeepsTheActor
     Waiting.delay = 0.9f;
     AHCFxActor* Actor = Spawn({Fading, Holding, Waiting});
     const TWeakObjectPtr<AHCFxActor> Watched(Actor);
-    const TArray<float>& Floats = Actor->GetMesh()->PerInstanceSMCustomData;
+    const UInstancedStaticMeshComponent* Mesh = Actor->GetMesh();
 
     TestWorld.Step(30); // half the life
+    const TArray<float>& Floats = Mesh->GetInstanceCustomData();
     EXPECT_NEAR(Floats[3], 0.25f, 0.01f) << "(1 - t) squared";
     EXPECT_FLOAT_EQ(Floats[0], 1.0f) << "red times intensity";
     EXPECT_FLOAT_EQ(Floats[7], 1.0f) << "held until 85 % of the life";
@@ -264,8 +265,36 @@ TEST_F(FCodeFxTest, InstancesReadLateAreThoseOfTheLastStepAsIfReadAtEveryStep)
         ASSERT_TRUE(ReadAtTheEnd->GetMesh()->GetInstanceTransform(Index, Late));
         EXPECT_TRUE(Late.Equals(Expected, 0.0)) << Index << ": " << *Late.ToString() << " vs " << *Expected.ToString();
     }
-    EXPECT_FALSE(ReadAtTheEnd->GetMesh()->PerInstanceSMCustomData.IsEmpty());
-    EXPECT_EQ(ReadAtTheEnd->GetMesh()->PerInstanceSMCustomData, ReadEachStep->GetMesh()->PerInstanceSMCustomData);
+    EXPECT_FALSE(ReadAtTheEnd->GetMesh()->GetInstanceCustomData().IsEmpty());
+    EXPECT_EQ(ReadAtTheEnd->GetMesh()->GetInstanceCustomData(), ReadEachStep->GetMesh()->GetInstanceCustomData());
+}
+
+TEST_F(FCodeFxTest, InstancesReadAgainFollowTheParticlesToTheEffectsNewAge)
+{
+    // Instances once read must not stay as they were: every tick makes them pending again, and the next read shows
+    // the particles at the effect's new age, where the closed-form flight has taken them.
+    CodeFxLayer Falling = MovingLayer(3);
+    Falling.life = 1.0f;
+    Falling.gravity = 900.0f;
+    Falling.drag = 1.5f;
+    AHCFxActor* Actor = Spawn({Falling});
+    const UInstancedStaticMeshComponent* Mesh = Actor->GetMesh();
+    TestWorld.Step(5);
+    FTransform Early;
+    ASSERT_TRUE(Mesh->GetInstanceTransform(1, Early, true));
+    const float EarlyAlpha = Mesh->GetInstanceCustomData()[1 * 4 + 3];
+    TestWorld.Step(25);
+
+    const CodeFxParticle Particle = Actor->GetParticle(1);
+    EXPECT_NEAR(Particle.age, 0.5f, 1e-5f);
+    FTransform Late;
+    ASSERT_TRUE(Mesh->GetInstanceTransform(1, Late, true));
+    EXPECT_FALSE(Late.GetLocation().Equals(Early.GetLocation(), 1.0));
+    EXPECT_TRUE(Late.GetLocation().Equals(Particle.position, 1e-6))
+        << *Late.GetLocation().ToString() << " vs " << *Particle.position.ToString();
+    const float LateAlpha = Mesh->GetInstanceCustomData()[1 * 4 + 3];
+    EXPECT_NEAR(EarlyAlpha, (1.0f - 5.0f / 60.0f) * (1.0f - 5.0f / 60.0f), 1e-4f);
+    EXPECT_NEAR(LateAlpha, 0.25f, 1e-4f) << "(1 - t) squared at half the life";
 }
 
 TEST_F(FCodeFxTest, TheLiveCountReturnsToWhereItWasWhenEffectsEndOrTheirWorldGoes)

@@ -78,6 +78,21 @@ TEST_F(FWeaponFxTest, AWeaponWithoutAnEntryUsesTheDefaultOne)
     EXPECT_EQ(Played(), (FNames{"muzzle_rifle", "tracer_rifle", "impact_rifle"}));
 }
 
+TEST_F(FWeaponFxTest, TheEffectsFollowAChangeOfWeaponBetweenShots)
+{
+    // The names are looked up once per weapon: a change of weapon must not keep showing the last one's effects.
+    SetUpShooter(1540.0);
+    UHCWeaponAudio* Audio = Player->FindComponentByClass<UHCWeaponAudio>();
+    for (const char* WeaponId : {"rifle", "smg", "smg", "rifle"})
+    {
+        Audio->WeaponId = FName(WeaponId);
+        Fx->PlayedEffects.Reset();
+        Player->GetWeapon()->OnShotFx.Broadcast(Eye, FVector(1500.0, 0.0, Eye.Z));
+        const std::string Id(WeaponId);
+        EXPECT_EQ(Played(), (FNames{"muzzle_" + Id, "tracer_" + Id, "impact_" + Id})) << WeaponId;
+    }
+}
+
 TEST_F(FWeaponFxTest, CoincidingEndsShowAndLogNothing)
 {
     SetUpShooter(1540.0);
