@@ -21,8 +21,17 @@ int32 CountFitting(const std::deque<FNetBits>& Calls, int32& BudgetBits)
     return Count;
 }
 
-// A waiting call (its places whole) with its places against those of Places.
-FNetBits RewriteCall(const FNetBits& Call, const FNetSnapshotState& Places)
+// The last place of the calls so far in a packet, by actor.
+using FLastPlaces = std::map<uint32, FVector>;
+
+FRemoteCallLastPlace FindLastPlace(const FLastPlaces& LastPlaces, uint32 ActorNetId)
+{
+    const auto Found = LastPlaces.find(ActorNetId);
+    return Found != LastPlaces.end() ? FRemoteCallLastPlace{true, Found->second} : FRemoteCallLastPlace();
+}
+
+// A waiting call (its places whole) with its places against those of Places and LastPlaces.
+FNetBits RewriteCall(const FNetBits& Call, const FNetSnapshotState& Places, FLastPlaces& LastPlaces)
 {
     FBitReader Reader = Call.MakeReader();
     FNetRemoteCallHeader Header;
@@ -30,26 +39,35 @@ FNetBits RewriteCall(const FNetBits& Call, const FNetSnapshotState& Places)
     const FRemoteFunction* Function = FRemoteFunctionRegistry::Get().FindByIndex(Header.FunctionIndex);
     FVector ActorPlace;
     const bool bHasActorPlace = Places.FindPlace(Header.ActorNetId, ActorPlace);
+    const FRemoteCallLastPlace Earlier = FindLastPlace(LastPlaces, Header.ActorNetId);
+    const FRemoteCallPlaces CallPlaces{bHasActorPlace ? &ActorPlace : nullptr, Earlier.bHas ? &Earlier.Place : nullptr};
     FBitWriter Writer(MaxNetPacketBytes);
     Header.Serialize(Writer);
-    if (Function == nullptr || !Function->RewriteArguments(Reader, Writer, bHasActorPlace ? &ActorPlace : nullptr))
+    FRemoteCallLastPlace Last;
+    if (Function == nullptr || !Function->RewriteArguments(Reader, Writer, CallPlaces, Last))
     {
-        // A call that was queued reads; should it not, its places whole read against any places.
+        // A call that was queued reads; should it not, its places whole read against any places (and leave the
+        // last place as it was).
         return Call;
+    }
+    if (Last.bHas)
+    {
+        LastPlaces[Header.ActorNetId] = Last.Place;
     }
     return FNetBits::FromWriter(Writer);
 }
 
-void WriteCalls(FBitWriter& Writer, const std::deque<FNetBits>& Calls, int32 Count, const FNetSnapshotState* Places)
+void WriteCalls(FBitWriter& Writer, const std::deque<FNetBits>& Calls, int32 Count, const FNetSnapshotState* Places,
+                FLastPlaces& LastPlaces)
 {
     for (int32 Index = 0; Index < Count; ++Index)
     {
         const FNetBits& Call = Calls[static_cast<size_t>(Index)];
-        (Places != nullptr ? RewriteCall(Call, *Places) : Call).WriteTo(Writer);
+        (Places != nullptr ? RewriteCall(Call, *Places, LastPlaces) : Call).WriteTo(Writer);
     }
 }
 
-bool ReadCalls(FBitReader& Reader, int32 Count, const FNetSnapshotState* Places,
+bool ReadCalls(FBitReader& Reader, int32 Count, const FNetSnapshotState* Places, FLastPlaces& LastPlaces,
                std::vector<FNetReceivedCall>& OutCalls, FString& OutError)
 {
     for (int32 Index = 0; Index < Count; ++Index)
@@ -67,11 +85,20 @@ bool ReadCalls(FBitReader& Reader, int32 Count, const FNetSnapshotState* Places,
             return false;
         }
         Call.bHasActorPlace = Places != nullptr && Places->FindPlace(Call.Header.ActorNetId, Call.ActorPlace);
+        if (Places != nullptr)
+        {
+            Call.Earlier = FindLastPlace(LastPlaces, Call.Header.ActorNetId);
+        }
         Call.Arguments = Reader;
-        if (!Call.Function->SkipArguments(Reader, Call.GetActorPlace()))
+        FRemoteCallLastPlace Last;
+        if (!Call.Function->SkipArguments(Reader, Call.GetPlaces(), Last))
         {
             OutError = "a remote call's arguments do not read";
             return false;
+        }
+        if (Places != nullptr && Last.bHas)
+        {
+            LastPlaces[Call.Header.ActorNetId] = Last.Place;
         }
         OutCalls.push_back(Call);
     }
@@ -119,8 +146,9 @@ void FNetCallChannel::Write(FBitWriter& Writer, const FNetSnapshotState* Places)
     FPlan Plan = PlanWrite();
     Plan.Frame.Serialize(Writer);
     bAckDue = false;
-    WriteCalls(Writer, Reliable, Plan.Frame.NumReliable, Places);
-    WriteCalls(Writer, Unreliable, Plan.Frame.NumUnreliable, Places);
+    FLastPlaces LastPlaces;
+    WriteCalls(Writer, Reliable, Plan.Frame.NumReliable, Places, LastPlaces);
+    WriteCalls(Writer, Unreliable, Plan.Frame.NumUnreliable, Places, LastPlaces);
     Unreliable.erase(Unreliable.begin(), Unreliable.begin() + Plan.Frame.NumUnreliable);
 }
 
@@ -136,8 +164,9 @@ bool FNetCallChannel::Read(FBitReader& Reader, const FNetSnapshotState* Places, 
     OutCalls.bHasAck = Frame.bHasAck;
     OutCalls.Ack = Frame.Ack;
     OutCalls.FirstReliableSequence = Frame.FirstReliableSequence;
-    return ReadCalls(Reader, Frame.NumReliable, Places, OutCalls.Reliable, OutError) &&
-           ReadCalls(Reader, Frame.NumUnreliable, Places, OutCalls.Unreliable, OutError);
+    FLastPlaces LastPlaces;
+    return ReadCalls(Reader, Frame.NumReliable, Places, LastPlaces, OutCalls.Reliable, OutError) &&
+           ReadCalls(Reader, Frame.NumUnreliable, Places, LastPlaces, OutCalls.Unreliable, OutError);
 }
 
 void FNetCallChannel::Receive(const FNetReceivedCalls& Calls, std::vector<const FNetReceivedCall*>& OutToRun)

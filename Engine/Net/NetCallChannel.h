@@ -9,12 +9,13 @@
 #include "Net/NetTransport.h"
 
 #include <deque>
+#include <map>
 #include <vector>
 
 struct FRemoteFunction;
 
 // One call as a packet brought it: its header, its function, where its arguments start (they read), and the
-// place of its actor that they were read against.
+// places that they were read against: its actor's, and the last place of an earlier call on that actor.
 struct FNetReceivedCall
 {
     FNetRemoteCallHeader Header;
@@ -22,8 +23,12 @@ struct FNetReceivedCall
     FBitReader Arguments{nullptr, 0};
     bool bHasActorPlace = false;
     FVector ActorPlace = FVector::ZeroVector;
+    FRemoteCallLastPlace Earlier;
 
-    const FVector* GetActorPlace() const { return bHasActorPlace ? &ActorPlace : nullptr; }
+    FRemoteCallPlaces GetPlaces() const
+    {
+        return FRemoteCallPlaces{bHasActorPlace ? &ActorPlace : nullptr, Earlier.bHas ? &Earlier.Place : nullptr};
+    }
 };
 
 // The calls of one packet, read whole before any of them runs; the acknowledgement and the first reliable call's
@@ -83,8 +88,9 @@ struct FNetCallsFrame
 // the acknowledgement of the other end's reliable calls (when they came since the last packet), then the reliable
 // calls waiting (from the first one's number) and the unreliable ones, each a call header and its arguments.
 // The places among the arguments travel against the places of their actors in the snapshot that carries them
-// (Places, which both ends have when they come to the calls; null for a client update): calls wait with their
-// places whole and are rewritten when they are written.
+// (Places, which both ends have when they come to the calls; null for a client update) or against the last place
+// of an earlier call on the same actor in the packet: calls wait with their places whole and are rewritten when
+// they are written.
 class FNetCallChannel
 {
 public:

@@ -18,7 +18,7 @@
 namespace NetProtocol
 {
 // Raised whenever the wire format changes; a client of another version is refused.
-inline constexpr uint32 Version = 12;
+inline constexpr uint32 Version = 13;
 // Network ids of actors: 0 is no actor.
 inline constexpr uint32 MaxNetId = (1u << 20) - 1;
 // Snapshot sequence numbers: 0 is none; they wrap long after any session ends.

@@ -427,35 +427,40 @@ bool NetSerialize(Stream& S, FVector_NetQuantize& Value)
     return true;
 }
 
-// A place in whole centimetres that may travel as its difference from Near, a place that both ends have: a flag,
-// then either the place as above or each axis's difference as a compact signed integer, whichever is shorter.
-// Value holds whole centimetres afterwards on both ends. A reader refuses a difference without a Near, and one
+// A place in whole centimetres that may travel as its difference from Near, a place that both ends have, or from
+// OtherNear: a flag, then either the place as above or each axis's difference as a compact signed integer,
+// whichever is shortest (after a flag telling which place it goes against, when there are both). Value holds
+// whole centimetres afterwards on both ends. A reader refuses a difference without a place to go against, and one
 // that leaves the range.
 template <typename Stream>
-bool NetSerializeNear(Stream& S, FVector_NetQuantize& Value, const FVector* Near)
+bool NetSerializeNear(Stream& S, FVector_NetQuantize& Value, const FVector* Near, const FVector* OtherNear = nullptr)
 {
     constexpr int32 Limit = (1 << (NetSerialization::QuantizedLocationBits - 1)) - 1;
     const auto Whole = [](double Axis) {
         return std::isfinite(Axis) ? static_cast<int32>(std::clamp<double>(std::round(Axis), -Limit, Limit)) : 0;
     };
-    int32 Differences[3] = {};
+    const auto DifferenceBits = [&Whole](const FVector& From, const FVector& To) {
+        FBitMeasurer Measurer;
+        for (int32 Index = 0; Index < 3; ++Index)
+        {
+            int32 Difference = Whole(To[Index]) - Whole(From[Index]);
+            SerializeCompactSigned(Measurer, Difference);
+        }
+        return Measurer.GetNumBits();
+    };
+    const bool bBoth = Near != nullptr && OtherNear != nullptr;
     bool bNear = false;
+    bool bOther = false;
     if constexpr (Stream::bIsWriting)
     {
         Value = FVector_NetQuantize(Whole(Value.X), Whole(Value.Y), Whole(Value.Z));
-        if (Near != nullptr)
-        {
-            FBitMeasurer WholeBits;
-            FVector_NetQuantize Copy = Value;
-            NetSerialize(WholeBits, Copy);
-            FBitMeasurer DifferenceBits;
-            for (int32 Index = 0; Index < 3; ++Index)
-            {
-                Differences[Index] = Whole(Value[Index]) - Whole((*Near)[Index]);
-                SerializeCompactSigned(DifferenceBits, Differences[Index]);
-            }
-            bNear = DifferenceBits.GetNumBits() < WholeBits.GetNumBits();
-        }
+        FBitMeasurer WholeBits;
+        FVector_NetQuantize Copy = Value;
+        NetSerialize(WholeBits, Copy);
+        const int32 NearBits = Near != nullptr ? DifferenceBits(*Near, Value) : WholeBits.GetNumBits();
+        const int32 OtherBits = OtherNear != nullptr ? DifferenceBits(*OtherNear, Value) : WholeBits.GetNumBits();
+        bOther = OtherBits < NearBits;
+        bNear = std::min(NearBits, OtherBits) + (bBoth ? 1 : 0) < WholeBits.GetNumBits();
     }
     if (!SerializeBool(S, bNear))
     {
@@ -465,12 +470,22 @@ bool NetSerializeNear(Stream& S, FVector_NetQuantize& Value, const FVector* Near
     {
         return NetSerialize(S, Value);
     }
+    if (bBoth && !SerializeBool(S, bOther))
+    {
+        return false;
+    }
+    const FVector* From = bBoth ? (bOther ? OtherNear : Near) : (Near != nullptr ? Near : OtherNear);
     if constexpr (Stream::bIsReading)
     {
-        if (Near == nullptr)
+        if (From == nullptr)
         {
             return S.Fail();
         }
+    }
+    int32 Differences[3] = {};
+    for (int32 Index = 0; Stream::bIsWriting && Index < 3; ++Index)
+    {
+        Differences[Index] = Whole(Value[Index]) - Whole((*From)[Index]);
     }
     for (int32 Index = 0; Index < 3; ++Index)
     {
@@ -480,7 +495,7 @@ bool NetSerializeNear(Stream& S, FVector_NetQuantize& Value, const FVector* Near
         }
         if constexpr (Stream::bIsReading)
         {
-            const int64 Axis = int64{Whole((*Near)[Index])} + Differences[Index];
+            const int64 Axis = int64{Whole((*From)[Index])} + Differences[Index];
             if (Axis < -Limit || Axis > Limit)
             {
                 return S.Fail();

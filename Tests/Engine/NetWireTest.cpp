@@ -193,24 +193,33 @@ TEST(NetWire, QuantisedVectorsKeepWholeCentimetresAndUnitNormals)
     EXPECT_NEAR(ReadNormal.Z, 0.0, 1e-4);
 }
 
-// A place near one that both ends have travels as its difference, and reads to the very centimetre that the
-// whole form gives; far from it, or with nothing to go against, it travels whole.
+// A place near one that both ends have travels as its difference, from the nearer of two when there are two,
+// and reads to the very centimetre that the whole form gives; far from them, or with nothing to go against, it
+// travels whole.
 TEST(NetWire, APlaceTravelsAgainstANearPlaceWhenThatIsShorter)
 {
     const FVector Near(1497.0, 300.0, 100.0);
+    const FVector Far(-6500.0, 320.0, 180.0);
     const struct
     {
         FVector Value;
         const FVector* Near;
-        bool bShorter;
+        const FVector* Other;
+        int32 ExpectedBits;
     } Cases[] = {
-        {FVector(1502.4, 298.6, 174.2), &Near, true},
-        {FVector(1497.0, 300.0, 100.0), &Near, true},
-        {FVector(-6498.5, 320.0, 180.0), &Near, true},
-        {FVector(-6498.5, 5320.0, -2180.0), &Near, false},
-        {FVector(1502.4, 298.6, 174.2), nullptr, false},
+        // The flag, then (5, -1, 74) in 11, 6 and 11 bits.
+        {FVector(1502.4, 298.6, 174.2), &Near, nullptr, 29},
+        {FVector(1497.0, 300.0, 100.0), &Near, nullptr, 4},
+        {FVector(-6498.5, 320.0, 180.0), &Near, nullptr, 42},
+        // Far from both: whole (five bits of width and 14 per axis) after the flag.
+        {FVector(-6498.5, 5320.0, -2180.0), &Near, nullptr, 48},
+        {FVector(1502.4, 298.6, 174.2), nullptr, nullptr, 42},
         // Clamped to the range, as whole.
-        {FVector(-1e9, 298.6, 174.2), &Near, true},
+        {FVector(-1e9, 298.6, 174.2), &Near, nullptr, 53},
+        // The nearer of two, and a flag telling which.
+        {FVector(-6498.5, 320.0, 180.0), &Near, &Far, 10},
+        {FVector(1502.4, 298.6, 174.2), &Near, &Far, 30},
+        {FVector(-6498.5, 320.0, 180.0), nullptr, &Far, 9},
     };
     for (const auto& Case : Cases)
     {
@@ -222,13 +231,13 @@ TEST(NetWire, APlaceTravelsAgainstANearPlaceWhenThatIsShorter)
 
         FVector_NetQuantize Value(Case.Value);
         FBitWriter Writer;
-        ASSERT_TRUE(NetSerializeNear(Writer, Value, Case.Near));
-        EXPECT_EQ(Writer.GetNumBits() < Whole.GetNumBits(), Case.bShorter) << *Case.Value.ToString();
+        ASSERT_TRUE(NetSerializeNear(Writer, Value, Case.Near, Case.Other));
+        EXPECT_EQ(Writer.GetNumBits(), Case.ExpectedBits) << *Case.Value.ToString();
         EXPECT_LE(Writer.GetNumBits(), Whole.GetNumBits() + 1) << "never more than the flag beside the whole form";
         EXPECT_EQ(FVector(Value), FVector(Expected)) << "the writer keeps what the reader gets";
         FVector_NetQuantize Read;
         ASSERT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) {
-            return NetSerializeNear(Reader, Read, Case.Near);
+            return NetSerializeNear(Reader, Read, Case.Near, Case.Other);
         }));
         EXPECT_EQ(FVector(Read), FVector(Expected)) << *Case.Value.ToString();
     }
@@ -247,39 +256,66 @@ TEST(NetWire, APlaceTravelsAgainstANearPlaceWhenThatIsShorter)
     }));
 }
 
+namespace
+{
+// Writes Arguments of Function whole and rewrites them against Places; the bits, and the last place.
+FBitWriter RewriteCallArguments(const FRemoteFunction& Function, const void* Arguments,
+                                const FRemoteCallPlaces& Places, FRemoteCallLastPlace& OutLast)
+{
+    FBitWriter Whole;
+    EXPECT_TRUE(Function.WriteArguments(Arguments, Whole));
+    const TArray<uint8> Bytes = Whole.GetBytes();
+    FBitReader Reader(Bytes.GetData(), Bytes.Num());
+    FBitWriter Writer;
+    EXPECT_TRUE(Function.RewriteArguments(Reader, Writer, Places, OutLast));
+    EXPECT_EQ(Whole.GetNumBytes() * 8 - Reader.GetBitsLeft(), Whole.GetNumBits());
+    return Writer;
+}
+
+// Whether Written reads whole as Function's arguments against Places.
+bool SkipsCallArguments(const FRemoteFunction& Function, const FBitWriter& Written, const FRemoteCallPlaces& Places)
+{
+    const TArray<uint8> Bytes = Written.GetBytes();
+    FBitReader Reader(Bytes.GetData(), Bytes.Num());
+    FRemoteCallLastPlace Last;
+    return Function.SkipArguments(Reader, Places, Last) &&
+           Written.GetNumBytes() * 8 - Reader.GetBitsLeft() == Written.GetNumBits();
+}
+}
+
 // A call's places wait whole and are rewritten against its actor's place: the first goes against that, the next
-// against the first. The rewritten arguments read only against the same place.
+// against the first. A later call on the same actor may go against the last of them: a shot's result at the end
+// of its line costs a few bits. The rewritten arguments read only against the same places.
 TEST(NetWire, ACallsPlacesAreRewrittenAgainstItsActorsPlace)
 {
-    const FRemoteFunction* Function = FRemoteFunctionRegistry::Get().FindByName("UNetTestWeapon.MulticastShotFx");
-    ASSERT_NE(Function, nullptr);
-    const std::tuple<FVector_NetQuantize, FVector_NetQuantize> Arguments{FVector(1502.4, 298.6, 174.2),
-                                                                         FVector(-6498.0, 320.0, 180.0)};
-    FBitWriter Whole;
-    ASSERT_TRUE(Function->WriteArguments(&Arguments, Whole));
-    const TArray<uint8> WholeBytes = Whole.GetBytes();
+    const FRemoteFunction* Effect = FRemoteFunctionRegistry::Get().FindByName("UNetTestWeapon.MulticastShotFx");
+    const FRemoteFunction* Result = FRemoteFunctionRegistry::Get().FindByName("UNetTestWeapon.ClientShotResult");
+    ASSERT_NE(Effect, nullptr);
+    ASSERT_NE(Result, nullptr);
+    const FVector End(-6498.0, 320.0, 180.0);
+    const std::tuple<FVector_NetQuantize, FVector_NetQuantize> EffectArguments{FVector(1502.4, 298.6, 174.2), End};
     const FVector ActorPlace(1497.0, 300.0, 100.0);
-    const auto Rewrite = [&](const FVector* Place) {
-        FBitReader Reader(WholeBytes.GetData(), WholeBytes.Num());
-        FBitWriter Writer;
-        EXPECT_TRUE(Function->RewriteArguments(Reader, Writer, Place));
-        EXPECT_EQ(Whole.GetNumBytes() * 8 - Reader.GetBitsLeft(), Whole.GetNumBits());
-        return Writer;
-    };
-    const FBitWriter Against = Rewrite(&ActorPlace);
-    // The origin's difference from the actor (5, -1, 74) takes 23 bits instead of 41.
+    FRemoteCallLastPlace Last;
+    FBitWriter Whole;
+    ASSERT_TRUE(Effect->WriteArguments(&EffectArguments, Whole));
+    const FBitWriter Against = RewriteCallArguments(*Effect, &EffectArguments, FRemoteCallPlaces{&ActorPlace}, Last);
+    // The origin's difference from the actor (5, -1, 74) takes 28 bits instead of 41.
     EXPECT_LE(Against.GetNumBits(), Whole.GetNumBits() - 13);
-    EXPECT_EQ(Rewrite(nullptr).GetBytes(), WholeBytes) << "without a place the whole form stays";
+    ASSERT_TRUE(Last.bHas);
+    EXPECT_EQ(Last.Place, End);
+    EXPECT_EQ(RewriteCallArguments(*Effect, &EffectArguments, FRemoteCallPlaces(), Last).GetBytes(), Whole.GetBytes())
+        << "without a place the whole form stays";
 
-    const auto Skips = [&](const FBitWriter& Written, const FVector* Place) {
-        const TArray<uint8> Bytes = Written.GetBytes();
-        FBitReader Reader(Bytes.GetData(), Bytes.Num());
-        return Function->SkipArguments(Reader, Place) &&
-               Written.GetNumBytes() * 8 - Reader.GetBitsLeft() == Written.GetNumBits();
-    };
-    EXPECT_TRUE(Skips(Against, &ActorPlace));
-    EXPECT_FALSE(Skips(Against, nullptr));
-    EXPECT_TRUE(Skips(Whole, &ActorPlace)) << "places whole read against any place";
+    EXPECT_TRUE(SkipsCallArguments(*Effect, Against, FRemoteCallPlaces{&ActorPlace}));
+    EXPECT_FALSE(SkipsCallArguments(*Effect, Against, FRemoteCallPlaces()));
+    EXPECT_TRUE(SkipsCallArguments(*Effect, Whole, FRemoteCallPlaces{&ActorPlace})) << "places whole read anywhere";
+
+    // The result: a flag, the damage, and its point as a flag, the choice of the end and three zeros.
+    const std::tuple<bool, float, FVector_NetQuantize> ResultArguments{true, 12.0f, End};
+    const FRemoteCallPlaces AfterTheEffect{&ActorPlace, &Last.Place};
+    const FBitWriter Point = RewriteCallArguments(*Result, &ResultArguments, AfterTheEffect, Last);
+    EXPECT_EQ(Point.GetNumBits(), 1 + 32 + 5);
+    EXPECT_TRUE(SkipsCallArguments(*Result, Point, AfterTheEffect));
 }
 
 TEST(NetWire, CompactIntegersTakeFewBitsWhenSmallAndRefuseWhatLiesOutside)
