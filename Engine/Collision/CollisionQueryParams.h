@@ -30,10 +30,7 @@ struct FCollisionQueryParams
     // Every component of an ignored actor is skipped. Null is not added.
     void AddIgnoredActor(const AActor* Actor)
     {
-        if (Actor != nullptr)
-        {
-            IgnoredActors.AddUnique(Actor);
-        }
+        AddIgnored(Actor, FirstIgnoredActor, MoreIgnoredActors);
     }
     template <typename ActorType>
     void AddIgnoredActors(const TArray<ActorType*>& Actors)
@@ -45,23 +42,44 @@ struct FCollisionQueryParams
     }
     void AddIgnoredComponent(const UPrimitiveComponent* Component)
     {
-        if (Component != nullptr)
-        {
-            IgnoredComponents.AddUnique(Component);
-        }
+        AddIgnored(Component, FirstIgnoredComponent, MoreIgnoredComponents);
     }
 
     bool IsIgnored(const AActor* Owner, const UPrimitiveComponent* Component) const
     {
-        return (Owner != nullptr && IgnoredActors.Contains(Owner)) ||
-               (Component != nullptr && IgnoredComponents.Contains(Component));
+        return (Owner != nullptr && (Owner == FirstIgnoredActor || MoreIgnoredActors.Contains(Owner))) ||
+               (Component != nullptr && (Component == FirstIgnoredComponent || MoreIgnoredComponents.Contains(Component)));
     }
-    const TArray<const AActor*>& GetIgnoredActors() const { return IgnoredActors; }
-    const TArray<const UPrimitiveComponent*>& GetIgnoredComponents() const { return IgnoredComponents; }
+    int32 GetNumIgnoredActors() const { return CountIgnored(FirstIgnoredActor, MoreIgnoredActors); }
+    int32 GetNumIgnoredComponents() const { return CountIgnored(FirstIgnoredComponent, MoreIgnoredComponents); }
 
 private:
-    TArray<const AActor*> IgnoredActors;
-    TArray<const UPrimitiveComponent*> IgnoredComponents;
+    template <typename T>
+    static void AddIgnored(const T* Item, const T*& First, TArray<const T*>& More)
+    {
+        if (Item == nullptr || Item == First)
+        {
+            return;
+        }
+        if (First == nullptr)
+        {
+            First = Item;
+            return;
+        }
+        More.AddUnique(Item);
+    }
+    template <typename T>
+    static int32 CountIgnored(const T* First, const TArray<const T*>& More)
+    {
+        return (First != nullptr ? 1 : 0) + More.Num();
+    }
+
+    // The first ignored actor and component are kept in place, so that the usual query (one that ignores its own
+    // actor, or a moving component and its actor) allocates nothing; any more go to the lists.
+    const AActor* FirstIgnoredActor = nullptr;
+    const UPrimitiveComponent* FirstIgnoredComponent = nullptr;
+    TArray<const AActor*> MoreIgnoredActors;
+    TArray<const UPrimitiveComponent*> MoreIgnoredComponents;
 };
 
 inline const FCollisionQueryParams FCollisionQueryParams::DefaultQueryParam{};
@@ -120,6 +138,8 @@ struct FCollisionObjectQueryParams
     {
         return ObjectType < ECC_MAX && (ObjectTypeMask & (1u << ObjectType)) != 0;
     }
+    // The queried object types as bits (1 << type).
+    uint32 GetObjectTypeMask() const { return ObjectTypeMask; }
     // False when no object type is queried.
     bool IsValid() const { return ObjectTypeMask != 0; }
 

@@ -115,12 +115,10 @@ void UCharacterMovementComponent::SweepForFloor(const FVector& CapsuleLocation, 
 
 void UCharacterMovementComponent::AdjustFloorHeight()
 {
-    if (!CurrentFloor.IsWalkableFloor() || !IsCollisionEnabled())
-    {
-        return;
-    }
+    // The distance first: it is nearly always within the band, and cheaper to look at than the collision.
     const double FloorDist = CurrentFloor.FloorDist;
-    if (FloorDist >= MinFloorDist && FloorDist <= MaxFloorDist)
+    if (!CurrentFloor.IsWalkableFloor() || (FloorDist >= MinFloorDist && FloorDist <= MaxFloorDist) ||
+        !IsCollisionEnabled())
     {
         return;
     }

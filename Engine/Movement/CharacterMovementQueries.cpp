@@ -13,8 +13,7 @@ bool UCharacterMovementComponent::IsCollisionEnabled() const
 
 FCollisionShape UCharacterMovementComponent::GetCapsuleShape() const
 {
-    return FCollisionShape::MakeCapsule(UpdatedCapsule->GetScaledCapsuleRadius(),
-                                        UpdatedCapsule->GetScaledCapsuleHalfHeight());
+    return UpdatedCapsule->GetCollisionShape();
 }
 
 bool UCharacterMovementComponent::SweepCapsule(FHitResult& OutHit, const FVector& Start, const FVector& End,

@@ -22,19 +22,35 @@ void UCapsuleComponent::SetCapsuleSize(float InRadius, float InHalfHeight, bool 
     UpdateCollisionShape();
 }
 
+namespace
+{
+// The sizes under a scale given as its absolute values.
+float ScaledRadius(float Radius, const FVector& AbsScale)
+{
+    return static_cast<float>(Radius * FMath::Min(AbsScale.X, AbsScale.Y));
+}
+
+float ScaledHalfHeight(float HalfHeight, float InScaledRadius, const FVector& AbsScale)
+{
+    return FMath::Max(static_cast<float>(HalfHeight * AbsScale.Z), InScaledRadius);
+}
+}
+
 float UCapsuleComponent::GetScaledCapsuleRadius() const
 {
-    const FVector Scale = GetComponentScale().GetAbs();
-    return static_cast<float>(CapsuleRadius * FMath::Min(Scale.X, Scale.Y));
+    return ScaledRadius(CapsuleRadius, GetComponentScale().GetAbs());
 }
 
 float UCapsuleComponent::GetScaledCapsuleHalfHeight() const
 {
-    const float ScaledHalfHeight = static_cast<float>(CapsuleHalfHeight * GetComponentScale().GetAbs().Z);
-    return FMath::Max(ScaledHalfHeight, GetScaledCapsuleRadius());
+    const FVector Scale = GetComponentScale().GetAbs();
+    return ScaledHalfHeight(CapsuleHalfHeight, ScaledRadius(CapsuleRadius, Scale), Scale);
 }
 
 FCollisionShape UCapsuleComponent::GetCollisionShape() const
 {
-    return FCollisionShape::MakeCapsule(GetScaledCapsuleRadius(), GetScaledCapsuleHalfHeight());
+    // Every move and floor check asks: the scale is read once for both sizes.
+    const FVector Scale = GetComponentScale().GetAbs();
+    const float Radius = ScaledRadius(CapsuleRadius, Scale);
+    return FCollisionShape::MakeCapsule(Radius, ScaledHalfHeight(CapsuleHalfHeight, Radius, Scale));
 }

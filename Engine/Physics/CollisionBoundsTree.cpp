@@ -24,11 +24,12 @@ bool Contains(const FBox& Outer, const FBox& Inner)
 }
 }
 
-int32 FCollisionBoundsTree::Add(const FBox& Bounds, int32 Item)
+int32 FCollisionBoundsTree::Add(const FBox& Bounds, int32 Item, uint32 Kinds)
 {
     const int32 Leaf = AllocateNode();
     Nodes[Leaf].Bounds = Bounds;
     Nodes[Leaf].Item = Item;
+    Nodes[Leaf].Kinds = Kinds;
     InsertLeaf(Leaf);
     ++NumLeaves;
     return Leaf;
@@ -51,6 +52,15 @@ bool FCollisionBoundsTree::Update(int32 Leaf, const FBox& Bounds, double Margin)
     Nodes[Leaf].Bounds = Bounds.ExpandBy(Margin);
     InsertLeaf(Leaf);
     return true;
+}
+
+void FCollisionBoundsTree::SetKinds(int32 Leaf, uint32 Kinds)
+{
+    Nodes[Leaf].Kinds = Kinds;
+    for (int32 Index = Nodes[Leaf].Parent; Index != INDEX_NONE; Index = Nodes[Index].Parent)
+    {
+        Refit(Index);
+    }
 }
 
 int32 FCollisionBoundsTree::AllocateNode()
@@ -115,6 +125,7 @@ void FCollisionBoundsTree::InsertLeaf(int32 Leaf)
     const int32 NewParent = AllocateNode();
     Nodes[NewParent].Parent = OldParent;
     Nodes[NewParent].Bounds = Union(Nodes[Sibling].Bounds, LeafBounds);
+    Nodes[NewParent].Kinds = Nodes[Sibling].Kinds | Nodes[Leaf].Kinds;
     if (OldParent == INDEX_NONE)
     {
         Root = NewParent;
@@ -159,10 +170,18 @@ void FCollisionBoundsTree::RefitUpFrom(int32 Index)
     while (Index != INDEX_NONE)
     {
         Rotate(Index);
-        FNode& Node = Nodes[Index];
-        Node.Bounds = Union(Nodes[Node.Children[0]].Bounds, Nodes[Node.Children[1]].Bounds);
-        Index = Node.Parent;
+        Refit(Index);
+        Index = Nodes[Index].Parent;
     }
+}
+
+void FCollisionBoundsTree::Refit(int32 Index)
+{
+    FNode& Node = Nodes[Index];
+    const FNode& First = Nodes[Node.Children[0]];
+    const FNode& Second = Nodes[Node.Children[1]];
+    Node.Bounds = Union(First.Bounds, Second.Bounds);
+    Node.Kinds = First.Kinds | Second.Kinds;
 }
 
 void FCollisionBoundsTree::Rotate(int32 Index)
@@ -202,8 +221,7 @@ void FCollisionBoundsTree::Rotate(int32 Index)
     const int32 GrandChild = Nodes[OtherIndex].Children[BestGrandChild];
     SetChild(Index, BestMovedSlot, GrandChild);
     SetChild(OtherIndex, BestGrandChild, Moved);
-    FNode& Other = Nodes[OtherIndex];
-    Other.Bounds = Union(Nodes[Other.Children[0]].Bounds, Nodes[Other.Children[1]].Bounds);
+    Refit(OtherIndex);
 }
 
 int32 FCollisionBoundsTree::HeightOf(int32 Index) const

@@ -4,6 +4,7 @@
 #include "Core/MathUtility.h"
 
 #include <atomic>
+#include <bit>
 
 namespace
 {
@@ -70,6 +71,25 @@ bool BoxesTouch(const FBox& A, const FBox& B)
 {
     return A.Min.X <= B.Max.X && A.Max.X >= B.Min.X && A.Min.Y <= B.Max.Y && A.Max.Y >= B.Min.Y &&
            A.Min.Z <= B.Max.Z && A.Max.Z >= B.Min.Z;
+}
+
+bool HasSameBits(double A, double B)
+{
+    return std::bit_cast<uint64>(A) == std::bit_cast<uint64>(B);
+}
+
+// Whether two placements put the same shape at the very same place, bit for bit: then every query meets them alike.
+bool IsSamePlacement(const FPlacedCollisionShape& A, const FPlacedCollisionShape& B)
+{
+    return A.Shape == B.Shape && HasSameBits(A.Location.X, B.Location.X) && HasSameBits(A.Location.Y, B.Location.Y) &&
+           HasSameBits(A.Location.Z, B.Location.Z) && HasSameBits(A.CosYaw, B.CosYaw) &&
+           HasSameBits(A.SinYaw, B.SinYaw);
+}
+
+// A body's object type as the bounds tree's kind bits; a type outside the table is met by no filter.
+uint32 KindsOf(ECollisionChannel ObjectType)
+{
+    return ObjectType < ECC_MAX ? 1u << ObjectType : 0u;
 }
 
 // Earlier in time first; at the same time overlaps before the block, then by slot.
@@ -143,6 +163,11 @@ bool FCollisionScene::SetBodyTransform(FCollisionBodyHandle Body, const FVector&
     FBox Touched = GetQueriedBounds(*Slot);
     Slot->Desc.Location = Location;
     Slot->Desc.Rotation = Rotation;
+    // A capsule or sphere turned where it stands (a pawn facing its aim) is placed as it was: no query could tell.
+    if (Slot->Leaf != INDEX_NONE && IsSamePlacement(Slot->Placed, FPlacedCollisionShape(Slot->Desc.Shape, Location, Rotation)))
+    {
+        return true;
+    }
     PlaceBody(Body.Index);
     Touched += GetQueriedBounds(*Slot);
     RecordChange(Touched, Slot->Desc);
@@ -189,6 +214,10 @@ bool FCollisionScene::SetBodyObjectType(FCollisionBodyHandle Body, ECollisionCha
     if (Slot != nullptr)
     {
         Slot->Desc.ObjectType = ObjectType;
+        if (Slot->Leaf != INDEX_NONE)
+        {
+            Tree.SetKinds(Slot->Leaf, KindsOf(ObjectType));
+        }
         RecordChange(GetQueriedBounds(*Slot), Slot->Desc);
     }
     return Slot != nullptr;
@@ -287,7 +316,7 @@ void FCollisionScene::PlaceBody(int32 Index)
     }
     if (Slot.Leaf == INDEX_NONE)
     {
-        Slot.Leaf = Tree.Add(Bounds, Index);
+        Slot.Leaf = Tree.Add(Bounds, Index, KindsOf(Slot.Desc.ObjectType));
     }
     else
     {
@@ -350,7 +379,7 @@ bool FCollisionScene::Sweep(ESweepMode Mode, FCollisionSceneHit& OutBlock, TArra
         }
         return Mode != ESweepMode::AnyBlock;
     };
-    Tree.QueryNearestFirst(TestBox, VisitBody, LatestTime);
+    Tree.QueryNearestFirst(TestBox, VisitBody, LatestTime, Filter.GetMetObjectTypes(Tree.GetKinds()));
     return BestSlot != INDEX_NONE;
 }
 
@@ -408,7 +437,8 @@ bool FCollisionScene::ForEachOverlap(const FVector& Location, const FQuat& Rotat
                               return true;
                           }
                           return Visit(Index, Response);
-                      });
+                      },
+                      Filter.GetMetObjectTypes(Tree.GetKinds()));
 }
 
 bool FCollisionScene::OverlapMulti(TArray<FCollisionSceneOverlap>& OutOverlaps, const FVector& Location,

@@ -66,11 +66,13 @@ void AAIController::UpdateControlRotation(float DeltaTime, bool bUpdatePawn)
     {
         return;
     }
-    FVector FocalPoint;
-    if (GetFocalPoint(FocalPoint))
+    // Looked up once: the focus actor gives both the point and whether the pitch is kept.
+    if (const FFocus* Active = GetActiveFocus())
     {
+        const AActor* FocusActor = Active->Actor.Get();
+        const FVector FocalPoint = FocusActor != nullptr ? FocusActor->GetActorLocation() : Active->Point;
         FRotator NewRotation = (FocalPoint - Controlled->GetPawnViewLocation()).Rotation();
-        if (Cast<APawn>(GetFocusActor()) == nullptr)
+        if (Cast<APawn>(FocusActor) == nullptr)
         {
             NewRotation.Pitch = 0.0;
         }

@@ -120,7 +120,8 @@ FVector AHCBotController::BotBandPoint(const FVector& Target) const
 void AHCBotController::ExecuteBotAction(float DeltaSeconds)
 {
     AHCPlayerCharacter* Character = GetBotCharacter();
-    if (Character == nullptr || !IsAliveActor(Character))
+    const UHCVitalsComponent* Vitals = Character != nullptr ? Character->GetVitals() : nullptr;
+    if (Vitals == nullptr || Vitals->IsDead())
     {
         return;
     }

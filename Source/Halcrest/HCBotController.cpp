@@ -161,9 +161,19 @@ HalcrestCore::BotSituation AHCBotController::GatherBotPerception()
         Enemies.Add(FHCPerceivedEnemy{Candidate, Distance, bVisible});
     };
 
-    for (TActorIterator<AHCPlayerCharacter> It(GetWorld()); It; ++It)
+    // One walk over the world's actors: the characters in spawn order, then the bosses in theirs.
+    TArray<AHCBoss*> Bosses;
+    for (FActorIterator It(GetWorld()); It; ++It)
     {
-        AHCPlayerCharacter* Other = *It;
+        AHCPlayerCharacter* Other = Cast<AHCPlayerCharacter>(*It);
+        if (Other == nullptr)
+        {
+            if (AHCBoss* Boss = Cast<AHCBoss>(*It))
+            {
+                Bosses.Add(Boss);
+            }
+            continue;
+        }
         if (Other == Self)
         {
             continue;
@@ -182,9 +192,8 @@ HalcrestCore::BotSituation AHCBotController::GatherBotPerception()
             ConsiderEnemy(Other, Distance);
         }
     }
-    for (TActorIterator<AHCBoss> It(GetWorld()); It; ++It)
+    for (AHCBoss* Boss : Bosses)
     {
-        AHCBoss* Boss = CastChecked<AHCBoss>(*It);
         const UHCVitalsComponent* Vitals = Boss->GetVitals();
         if (Vitals == nullptr || Vitals->IsDead() || Vitals->TeamId == TeamId)
         {

@@ -1,4 +1,5 @@
-// The bounds tree: queries find exactly the leaves they should through adds, moves and removals, and stay shallow.
+// The bounds tree: queries find exactly the leaves they should through adds, moves, removals and changes of kind,
+// and stay shallow.
 #include "Physics/CollisionBoundsTree.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,8 @@ bool Touch(const FBox& A, const FBox& B)
            A.Min.Z <= B.Max.Z && A.Max.Z >= B.Min.Z;
 }
 
-std::vector<int32> QueryItems(const FCollisionBoundsTree& Tree, const FBox& Region)
+std::vector<int32> QueryItems(const FCollisionBoundsTree& Tree, const FBox& Region,
+                              uint32 Kinds = FCollisionBoundsTree::AllKinds)
 {
     std::vector<int32> Items;
     Tree.Query([&](const FBox& Box) { return Touch(Box, Region); },
@@ -23,7 +25,8 @@ std::vector<int32> QueryItems(const FCollisionBoundsTree& Tree, const FBox& Regi
                {
                    Items.push_back(Item);
                    return true;
-               });
+               },
+               Kinds);
     std::sort(Items.begin(), Items.end());
     return Items;
 }
@@ -132,4 +135,81 @@ TEST(CollisionBoundsTree, AVisitorCanStopTheWalk)
     FCollisionBoundsTree Empty;
     EXPECT_TRUE(Empty.Query([](const FBox&) { return true; }, [](int32) { return false; }));
     EXPECT_EQ(Empty.GetHeight(), 0);
+}
+
+TEST(CollisionBoundsTree, QueriesForSomeKindsFindExactlyTheirLeavesThroughChanges)
+{
+    // Leaves of four kinds that move far (so they are re-inserted and the nodes above them rotate), are removed and
+    // change kind: a query for some kinds must meet every touched leaf of those kinds and no other, in both walks.
+    std::mt19937 Random(3);
+    auto Uniform = [&](double Low, double High) { return std::uniform_real_distribution<double>(Low, High)(Random); };
+    auto RandomBox = [&] { return Cube({Uniform(-3000, 3000), Uniform(-3000, 3000), 0}, Uniform(5, 200)); };
+
+    FCollisionBoundsTree Tree;
+    std::vector<int32> Leaves;
+    std::vector<uint32> Kinds;
+    std::vector<bool> Alive;
+    for (int32 Item = 0; Item < 400; ++Item)
+    {
+        Kinds.push_back(1u << (Random() % 4));
+        Leaves.push_back(Tree.Add(RandomBox(), Item, Kinds.back()));
+        Alive.push_back(true);
+    }
+    for (int32 Step = 0; Step < 600; ++Step)
+    {
+        const int32 Item = static_cast<int32>(Random() % Leaves.size());
+        if (!Alive[Item])
+        {
+            continue;
+        }
+        switch (Step % 3)
+        {
+        case 0:
+            Kinds[Item] = 1u << (Random() % 4);
+            Tree.SetKinds(Leaves[Item], Kinds[Item]);
+            break;
+        case 1:
+            Tree.Update(Leaves[Item], RandomBox(), 10.0);
+            break;
+        default:
+            if (Step % 5 == 0)
+            {
+                Tree.Remove(Leaves[Item]);
+                Alive[Item] = false;
+            }
+            break;
+        }
+    }
+
+    for (int32 Query = 0; Query < 100; ++Query)
+    {
+        const uint32 Wanted = static_cast<uint32>(Random() % 15) + 1;
+        const FBox Region = Cube({Uniform(-3000, 3000), Uniform(-3000, 3000), 0}, Uniform(1, 1500));
+        std::vector<int32> Expected;
+        for (int32 Item = 0; Item < static_cast<int32>(Leaves.size()); ++Item)
+        {
+            if (Alive[Item] && (Kinds[Item] & Wanted) != 0 && Touch(Tree.GetBounds(Leaves[Item]), Region))
+            {
+                Expected.push_back(Item);
+            }
+        }
+        EXPECT_EQ(QueryItems(Tree, Region, Wanted), Expected) << "query " << Query;
+
+        std::vector<int32> Nearest;
+        const double Unbounded = 1.0;
+        Tree.QueryNearestFirst(
+            [&](const FBox& Box, double& OutEntry)
+            {
+                OutEntry = 0.0;
+                return Touch(Box, Region);
+            },
+            [&](int32 Item)
+            {
+                Nearest.push_back(Item);
+                return true;
+            },
+            Unbounded, Wanted);
+        std::sort(Nearest.begin(), Nearest.end());
+        EXPECT_EQ(Nearest, Expected) << "query " << Query;
+    }
 }

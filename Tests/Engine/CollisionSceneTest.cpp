@@ -160,6 +160,45 @@ TEST(CollisionScene, ObjectTypeQueriesSeeOnlyTheirTypes)
         Scene.SweepTest(From, To, Feeler, FCollisionQueryFilter::ByObjectTypes(FCollisionObjectQueryParams())));
 }
 
+TEST(CollisionScene, AQueryMeetsABodyByTheObjectTypeItHasNow)
+{
+    // A character on the feeler's path turned into a static body and back, once while switched off: the queries
+    // that only meet some object types follow each change, sweeps and overlaps alike.
+    FCollisionScene Scene;
+    Scene.AddBody(BlockAllBox({0, 0, -50}, {5000, 5000, 50}));
+    const FCollisionBodyHandle Body = Scene.AddBody(Character({100, 0, 90}));
+    const FCollisionQueryFilter Statics =
+        FCollisionQueryFilter::ByObjectTypes(FCollisionObjectQueryParams(ECC_WorldStatic));
+    FCollisionResponseParams IgnorePawns;
+    IgnorePawns.CollisionResponse.SetResponse(ECC_Pawn, ECR_Ignore);
+    const FCollisionQueryFilter SightPastPawns = FCollisionQueryFilter::ByChannel(ECC_Visibility, IgnorePawns);
+    const FCollisionShape Feeler = FCollisionShape::MakeSphere(40);
+    const FVector From(0, 0, 90);
+    const FVector To(160, 0, 90);
+    auto MetAsStatic = [&](const FCollisionQueryFilter& Filter)
+    {
+        FCollisionSceneHit Hit;
+        const bool bSwept = Scene.SweepSingle(Hit, From, To, Feeler, Filter) && Hit.Body == Body;
+        EXPECT_EQ(Scene.SweepTest(From, To, Feeler, Filter), bSwept);
+        EXPECT_EQ(Scene.OverlapAnyTest({100, 0, 90}, FQuat::Identity, Feeler, Filter), bSwept);
+        return bSwept;
+    };
+    EXPECT_FALSE(MetAsStatic(Statics));
+    EXPECT_FALSE(MetAsStatic(SightPastPawns));
+
+    ASSERT_TRUE(Scene.SetBodyObjectType(Body, ECC_WorldStatic));
+    EXPECT_TRUE(MetAsStatic(Statics));
+    EXPECT_TRUE(MetAsStatic(SightPastPawns));
+
+    ASSERT_TRUE(Scene.SetBodyCollisionEnabled(Body, ECollisionEnabled::NoCollision));
+    ASSERT_TRUE(Scene.SetBodyObjectType(Body, ECC_Pawn));
+    ASSERT_TRUE(Scene.SetBodyCollisionEnabled(Body, ECollisionEnabled::QueryAndPhysics));
+    EXPECT_FALSE(MetAsStatic(Statics));
+    EXPECT_FALSE(MetAsStatic(SightPastPawns));
+    EXPECT_TRUE(Scene.SweepTest(From, To, Feeler, FCollisionQueryFilter::ByObjectTypes(
+                                                      FCollisionObjectQueryParams(ECC_Pawn))));
+}
+
 TEST(CollisionScene, IgnoredActorsTakeAllTheirComponentsAlong)
 {
     FShootingRange Range;
@@ -262,6 +301,8 @@ TEST(CollisionScene, TellsWhetherAnythingAQueryCouldMeetChangedWithinARegion)
         RemoveInside,
         MoveIgnoredIntoRegion,
         TooManyElsewhere,
+        TurnRoundInPlace,
+        TurnBoxInside,
     };
     struct
     {
@@ -272,7 +313,7 @@ TEST(CollisionScene, TellsWhetherAnythingAQueryCouldMeetChangedWithinARegion)
         {EChange::MoveIntoRegion, true}, {EChange::MoveOutOfRegion, true},  {EChange::Reshape, true},
         {EChange::ChangeResponses, true}, {EChange::SwitchOff, true},       {EChange::MoveWhileOff, false},
         {EChange::AddInside, true},      {EChange::RemoveInside, true},     {EChange::MoveIgnoredIntoRegion, false},
-        {EChange::TooManyElsewhere, true},
+        {EChange::TooManyElsewhere, true},  {EChange::TurnRoundInPlace, false}, {EChange::TurnBoxInside, true},
     };
     for (const auto& Case : Cases)
     {
@@ -286,6 +327,8 @@ TEST(CollisionScene, TellsWhetherAnythingAQueryCouldMeetChangedWithinARegion)
         {
             Scene.SetBodyCollisionEnabled(Range.Dummy, ECollisionEnabled::NoCollision);
         }
+        const FCollisionBodyHandle Crate =
+            Case.Change == EChange::TurnBoxInside ? Scene.AddBody(BlockAllBox({750, 0, 50}, {10, 20, 10})) : Range.Dummy;
         const uint64 Since = Scene.GetRevision();
         switch (Case.Change)
         {
@@ -327,9 +370,18 @@ TEST(CollisionScene, TellsWhetherAnythingAQueryCouldMeetChangedWithinARegion)
         case EChange::TooManyElsewhere:
             for (int32 Move = 0; Move <= FCollisionScene::RememberedChanges; ++Move)
             {
-                Scene.SetBodyTransform(Far, {5000.0 + Move, 0, 90}, FQuat::Identity);
+                Scene.SetBodyTransform(Far, {5001.0 + Move, 0, 90}, FQuat::Identity);
             }
             break;
+        case EChange::TurnRoundInPlace:
+        case EChange::TurnBoxInside:
+        {
+            // A capsule is met alike however it is turned; a box is not. Both keep the rotation they are given.
+            const FQuat Turned(FVector::UpVector, 1.0);
+            Scene.SetBodyTransform(Crate, Scene.GetBody(Crate)->Location, Turned);
+            EXPECT_EQ(Scene.GetBody(Crate)->Rotation, Turned);
+            break;
+        }
         }
         EXPECT_EQ(Scene.HasChangedWithin(Region, Since, IgnoringActor2), Case.bChanged) << int(Case.Change);
         EXPECT_FALSE(Scene.HasChangedWithin(Region, Scene.GetRevision(), IgnoringActor2)) << int(Case.Change);

@@ -16,7 +16,7 @@ constexpr double Infinity = std::numeric_limits<double>::infinity();
 // Actors and components are identities to the query params; these addresses are never dereferenced.
 const AActor* FakeActor(int32 Index)
 {
-    static char Storage[4];
+    static char Storage[8];
     return reinterpret_cast<const AActor*>(&Storage[Index]);
 }
 }
@@ -114,7 +114,13 @@ TEST(CollisionTypes, QueryParamsIgnoreActorsAndComponentsButNeverNull)
     Params.AddIgnoredActor(nullptr);
     Params.AddIgnoredActors(TArray<const AActor*>{FakeActor(1), nullptr});
     Params.AddIgnoredComponent(reinterpret_cast<const UPrimitiveComponent*>(FakeActor(3)));
-    EXPECT_EQ(Params.GetIgnoredActors().Num(), 2);
+    // A second component, and the first one again, which is not counted twice.
+    Params.AddIgnoredComponent(reinterpret_cast<const UPrimitiveComponent*>(FakeActor(4)));
+    Params.AddIgnoredComponent(reinterpret_cast<const UPrimitiveComponent*>(FakeActor(3)));
+    EXPECT_EQ(Params.GetNumIgnoredActors(), 2);
+    EXPECT_EQ(Params.GetNumIgnoredComponents(), 2);
+    EXPECT_TRUE(Params.IsIgnored(nullptr, reinterpret_cast<const UPrimitiveComponent*>(FakeActor(4))));
+    EXPECT_FALSE(Params.IsIgnored(nullptr, reinterpret_cast<const UPrimitiveComponent*>(FakeActor(5))));
     EXPECT_TRUE(Params.IsIgnored(FakeActor(1), nullptr));
     EXPECT_TRUE(Params.IsIgnored(FakeActor(2), reinterpret_cast<const UPrimitiveComponent*>(FakeActor(3))));
     EXPECT_FALSE(Params.IsIgnored(FakeActor(2), nullptr));
