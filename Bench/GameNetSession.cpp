@@ -404,6 +404,8 @@ void BM_SerializeOneSnapshot(benchmark::State& State)
     std::map<uint32, FNetActorState> Previous;
     auto Capture = [&](std::map<uint32, FNetActorState>* Keep) {
         FBitWriter Writer(64 * 1024);
+        // Each id goes after the one before it when they rise, as in a snapshot.
+        uint32 PreviousNetId = 0;
         for (TActorIterator<AActor> It(Session.Server->World); It; ++It)
         {
             if (!IsNetRelevantFor(**It, Viewer))
@@ -414,8 +416,12 @@ void BM_SerializeOneSnapshot(benchmark::State& State)
             FNetActorState ActorState;
             CaptureActorState(**It, Registry, Viewer, nullptr, ActorState);
             const auto Before = Previous.find(NetId);
-            WriteActorEntry(Writer, NetId, ActorState, bDelta && Before != Previous.end() ? &Before->second : nullptr,
-                            static_cast<int32>(FrameSeconds * 1000.0f));
+            if (WriteActorEntry(Writer, NetId, NetId > PreviousNetId ? PreviousNetId : 0, ActorState,
+                                bDelta && Before != Previous.end() ? &Before->second : nullptr,
+                                static_cast<int32>(FrameSeconds * 1000.0f)))
+            {
+                PreviousNetId = NetId;
+            }
             if (Keep != nullptr)
             {
                 (*Keep)[NetId] = std::move(ActorState);

@@ -64,14 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FNetClientUpdateMessage Update;
     Update.PacketSequence = Connection->LastAckPacketSequence + 1;
     Update.Serialize(Writer);
-    bool bAck = false;
-    bool bCalls = true;
-    int32 NumReliable = 0;
-    int32 NumUnreliable = 1;
-    SerializeBool(Writer, bAck);
-    SerializeBool(Writer, bCalls);
-    SerializeRangedInt(Writer, NumReliable, 0, FNetCallChannel::MaxCallsPerPacket);
-    SerializeRangedInt(Writer, NumUnreliable, 0, FNetCallChannel::MaxCallsPerPacket);
+    FNetCallsFrame Frame;
+    Frame.NumUnreliable = 1;
+    Frame.Serialize(Writer);
     FNetRemoteCallHeader Header;
     Header.ActorNetId = Session.Server->GetActorRegistry().Find(Character);
     Header.ComponentIndex = Target.ComponentIndex;

@@ -1,6 +1,8 @@
 // Bit streams for wire formats: writing, bounded reading and alignment.
 #include "Core/BitStream.h"
 
+#include <algorithm>
+
 bool FBitWriter::SerializeBits(uint32& Value, int32 Bits)
 {
     if (bFailed || Bits < 1 || Bits > 32 || (NumBits + Bits + 7) / 8 > MaxBytes)
@@ -8,18 +10,20 @@ bool FBitWriter::SerializeBits(uint32& Value, int32 Bits)
         bFailed = true;
         return false;
     }
-    for (int32 Bit = 0; Bit < Bits; ++Bit)
+    // A byte's worth at a time: the free bits of the last byte, then whole bytes.
+    uint32 Left = Bits == 32 ? Value : Value & ((1u << Bits) - 1u);
+    for (int32 Remaining = Bits; Remaining > 0;)
     {
-        const int32 ByteIndex = NumBits / 8;
-        if (ByteIndex == Bytes.Num())
+        const int32 Offset = NumBits % 8;
+        if (Offset == 0)
         {
             Bytes.Add(0);
         }
-        if ((Value >> Bit) & 1u)
-        {
-            Bytes[ByteIndex] = static_cast<uint8>(Bytes[ByteIndex] | (1u << (NumBits % 8)));
-        }
-        ++NumBits;
+        const int32 Taken = std::min(8 - Offset, Remaining);
+        Bytes[Bytes.Num() - 1] = static_cast<uint8>(Bytes[Bytes.Num() - 1] | ((Left & ((1u << Taken) - 1u)) << Offset));
+        Left >>= Taken;
+        Remaining -= Taken;
+        NumBits += Taken;
     }
     return true;
 }
@@ -48,11 +52,15 @@ bool FBitReader::SerializeBits(uint32& Value, int32 Bits)
         bFailed = true;
         return false;
     }
-    for (int32 Bit = 0; Bit < Bits; ++Bit)
+    // A byte's worth at a time, as the writer puts them.
+    for (int32 Done = 0; Done < Bits;)
     {
-        const uint32 BitValue = (Data[Position / 8] >> (Position % 8)) & 1u;
-        Value |= BitValue << Bit;
-        ++Position;
+        const int32 Offset = Position % 8;
+        const int32 Taken = std::min(8 - Offset, Bits - Done);
+        const uint32 Part = (static_cast<uint32>(Data[Position / 8]) >> Offset) & ((1u << Taken) - 1u);
+        Value |= Part << Done;
+        Done += Taken;
+        Position += Taken;
     }
     return true;
 }

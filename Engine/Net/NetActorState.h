@@ -15,8 +15,10 @@
 
 // The place and the motion: the location to a centimetre within +-84 km, the velocity to a centimetre per second,
 // yaw and pitch to 16 bits. Against a place the other end has (its baseline's, ElapsedMilliseconds earlier), only
-// the changes travel: the velocity's, then where the location strays from the baseline's carried on at the new
-// velocity, then the angles' in steps. A character walking steadily costs a few bits.
+// the changes travel: per axis the velocity's, then where the location strays from the baseline's carried on at a
+// velocity going evenly from the baseline's to the new one, then the angles' in steps; a flag spares the height's
+// and the angles' when none changed. A character walking steadily on the level, or speeding up steadily, costs a
+// few bits.
 struct FNetActorMovement
 {
     FVector Location = FVector::ZeroVector;
@@ -56,10 +58,31 @@ struct FNetActorMovement
     {
         FSteps Steps = ToSteps();
         const FSteps BaseSteps = Base.ToSteps();
+        // The short way round the circle of steps.
+        constexpr int32 Circle = MaxAngleStep + 1;
+        int32 AngleChanges[2] = {};
+        for (int32 Index = 0; Index < 2; ++Index)
+        {
+            AngleChanges[Index] =
+                ((Steps.Angles[Index] - BaseSteps.Angles[Index]) % Circle + Circle + Circle / 2) % Circle - Circle / 2;
+        }
+        // Whether only the ground-plane motion changed (the usual change): then the height's and the angles' changes
+        // are 0 and do not travel.
+        bool bOnlyAcross = AngleChanges[0] == 0 && AngleChanges[1] == 0 && Steps.Velocity[2] == BaseSteps.Velocity[2] &&
+                           Steps.Location[2] == ExpectedLocation(BaseSteps, 2, Steps.Velocity[2], ElapsedMilliseconds);
+        if (!SerializeBool(S, bOnlyAcross))
+        {
+            return false;
+        }
+        const auto SerializeChange = [&S](int32& Change, bool bZero) {
+            Change = bZero ? 0 : Change;
+            return bZero || SerializeCompactSigned(S, Change);
+        };
         for (int32 Index = 0; Index < 3; ++Index)
         {
+            const bool bZero = bOnlyAcross && Index == 2;
             int32 VelocityChange = Steps.Velocity[Index] - BaseSteps.Velocity[Index];
-            if (!SerializeCompactSigned(S, VelocityChange))
+            if (!SerializeChange(VelocityChange, bZero))
             {
                 return false;
             }
@@ -72,9 +95,9 @@ struct FNetActorMovement
                 }
                 Steps.Velocity[Index] = static_cast<int32>(Velocity);
             }
-            const int64 Expected = int64{BaseSteps.Location[Index]} + Travel(Steps.Velocity[Index], ElapsedMilliseconds);
+            const int64 Expected = ExpectedLocation(BaseSteps, Index, Steps.Velocity[Index], ElapsedMilliseconds);
             int32 Stray = static_cast<int32>(Steps.Location[Index] - Expected);
-            if (!SerializeCompactSigned(S, Stray))
+            if (!SerializeChange(Stray, bZero))
             {
                 return false;
             }
@@ -90,17 +113,14 @@ struct FNetActorMovement
         }
         for (int32 Index = 0; Index < 2; ++Index)
         {
-            // The short way round the circle of steps.
-            constexpr int32 Circle = MaxAngleStep + 1;
-            int32 Change = ((Steps.Angles[Index] - BaseSteps.Angles[Index]) % Circle + Circle + Circle / 2) % Circle -
-                           Circle / 2;
-            if (!SerializeCompactSigned(S, Change))
+            if (!SerializeChange(AngleChanges[Index], bOnlyAcross))
             {
                 return false;
             }
             if constexpr (Stream::bIsReading)
             {
-                Steps.Angles[Index] = static_cast<int32>(((int64{BaseSteps.Angles[Index]} + Change) % Circle + Circle) % Circle);
+                const int64 Angle = int64{BaseSteps.Angles[Index]} + AngleChanges[Index];
+                Steps.Angles[Index] = static_cast<int32>((Angle % Circle + Circle) % Circle);
             }
         }
         FromSteps(Steps);
@@ -121,12 +141,19 @@ private:
         return std::isfinite(Value) ? static_cast<int32>(std::clamp<double>(std::round(Value), -Limit, Limit)) : 0;
     }
 
-    // Centimetres covered in Milliseconds at CentimetresPerSecond, rounded half away from zero: both ends compute
-    // it alike from the same integers.
-    static int64 Travel(int32 CentimetresPerSecond, int32 Milliseconds)
+    // Where the baseline's place on the axis Index is carried on to, at a velocity going from the baseline's to
+    // Velocity.
+    static int64 ExpectedLocation(const FSteps& BaseSteps, int32 Index, int32 Velocity, int32 Milliseconds)
     {
-        const int64 Product = int64{CentimetresPerSecond} * Milliseconds;
-        return Product >= 0 ? (Product + 500) / 1000 : -((-Product + 500) / 1000);
+        return int64{BaseSteps.Location[Index]} + Travel(BaseSteps.Velocity[Index], Velocity, Milliseconds);
+    }
+
+    // Centimetres covered in Milliseconds going from one velocity to the other evenly (in centimetres per second),
+    // rounded half away from zero: both ends compute it alike from the same integers.
+    static int64 Travel(int32 FromCentimetresPerSecond, int32 ToCentimetresPerSecond, int32 Milliseconds)
+    {
+        const int64 Product = (int64{FromCentimetresPerSecond} + ToCentimetresPerSecond) * Milliseconds;
+        return Product >= 0 ? (Product + 1000) / 2000 : -((-Product + 1000) / 2000);
     }
 
     FSteps ToSteps() const
@@ -203,6 +230,18 @@ struct FNetSnapshotState
     // The server's time of it, as its header carries it.
     uint32 ServerMilliseconds = 0;
     std::map<uint32, FNetActorState> Actors;
+
+    // Where the actor NetId is in this snapshot, to the centimetre. False when the snapshot has no place of it.
+    bool FindPlace(uint32 NetId, FVector& OutLocation) const
+    {
+        const auto Found = Actors.find(NetId);
+        if (Found == Actors.end() || Found->second.Movement.IsEmpty())
+        {
+            return false;
+        }
+        OutLocation = DecodeNetBits<FNetActorMovement>(Found->second.Movement).Location;
+        return true;
+    }
 };
 
 enum class ENetActorEntry : uint8
@@ -228,6 +267,8 @@ bool SerializeEntryKind(Stream& S, ENetActorEntry& Kind)
 
 // Opens every snapshot packet (after the message type).
 // Its number travels as its low bits and its baseline as its age: a reader has those until ResolveSequence.
+// Against a baseline, its server time travels as how far the time since the baseline's is from the age's worth
+// of snapshots at UpdateRate (usually not at all), which both ends have from the handshake.
 struct FNetSnapshotHeader
 {
     uint32 Sequence = 0;
@@ -239,6 +280,8 @@ struct FNetSnapshotHeader
     // ServerMilliseconds until ResolveTime adds the baseline's, once it has found the baseline.
     uint32 ServerMilliseconds = 0;
     uint32 BaselineMilliseconds = 0;
+    // The server's snapshots per second, which both ends fill in.
+    int32 UpdateRate = 30;
     // The newest client update the server read, if any: its number (the low EchoSequenceBits bits of it on the
     // client's side) and how long the server has held it, to the millisecond.
     bool bHasEcho = false;
@@ -282,32 +325,54 @@ struct FNetSnapshotHeader
         }
     }
 
+    // The time since the baseline that Age snapshots at UpdateRate take.
+    uint32 GetExpectedMilliseconds(uint32 Age) const
+    {
+        return static_cast<uint32>(std::lround(Age * 1000.0 / std::clamp(UpdateRate, 1, NetProtocol::MaxUpdateRate)));
+    }
+
     template <typename Stream>
     bool Serialize(Stream& S)
     {
+        uint32 Age = 0;
         if constexpr (Stream::bIsWriting)
         {
-            BaselineAge = Baseline != 0 && Baseline < Sequence ? static_cast<int32>(Sequence - Baseline) : 0;
+            Age = Baseline != 0 && Baseline < Sequence ? std::min(Sequence - Baseline, uint32{MaxBaselineAge}) : 0u;
         }
-        uint32 SinceBaseline = ServerMilliseconds - BaselineMilliseconds;
-        uint32 EchoLow = EchoPacketSequence & ((1u << EchoSequenceBits) - 1u);
-        int32 HeldMilliseconds =
-            static_cast<int32>(std::clamp(std::round(EchoHeldSeconds * 1000.0), 0.0, double{MaxEchoHeldMilliseconds}));
-        uint32 EntryCount = static_cast<uint32>(std::clamp(NumEntries, 0, MaxEntries));
-        if (!SerializeSequenceLowBits(S, Sequence) || !SerializeRangedInt(S, BaselineAge, 0, MaxBaselineAge) ||
-            !(BaselineAge > 0 ? SerializeCompactUnsigned(S, SinceBaseline, 0xffffffffu)
-                              : SerializeRangedInt(S, ServerMilliseconds, 0, 0xffffffffll)) ||
-            !SerializeBool(S, bHasEcho) ||
-            (bHasEcho && !(S.SerializeBits(EchoLow, EchoSequenceBits) &&
-                           SerializeRangedInt(S, HeldMilliseconds, 0, MaxEchoHeldMilliseconds))) ||
-            !SerializeBool(S, bHasMoveResponse) || (bHasMoveResponse && !MoveResponse.Serialize(S, EchoNewestMoveTimeStamp)) ||
-            !SerializeCompactUnsigned(S, EntryCount, MaxEntries))
+        if (!SerializeSequenceLowBits(S, Sequence) || !SerializeCompactUnsigned(S, Age, MaxBaselineAge))
+        {
+            return false;
+        }
+        BaselineAge = static_cast<int32>(Age);
+        // Both ends count in 32 bits that wrap, so every time since the baseline has its distance.
+        int32 SinceBaselineError =
+            static_cast<int32>(ServerMilliseconds - BaselineMilliseconds - GetExpectedMilliseconds(Age));
+        if (!(Age > 0 ? SerializeCompactSigned(S, SinceBaselineError)
+                      : SerializeRangedInt(S, ServerMilliseconds, 0, 0xffffffffll)))
         {
             return false;
         }
         if constexpr (Stream::bIsReading)
         {
-            ServerMilliseconds = BaselineAge > 0 ? SinceBaseline : ServerMilliseconds;
+            if (Age > 0)
+            {
+                ServerMilliseconds = GetExpectedMilliseconds(Age) + static_cast<uint32>(SinceBaselineError);
+            }
+        }
+        uint32 EchoLow = EchoPacketSequence & ((1u << EchoSequenceBits) - 1u);
+        int32 HeldMilliseconds =
+            static_cast<int32>(std::clamp(std::round(EchoHeldSeconds * 1000.0), 0.0, double{MaxEchoHeldMilliseconds}));
+        uint32 EntryCount = static_cast<uint32>(std::clamp(NumEntries, 0, MaxEntries));
+        if (!SerializeBool(S, bHasEcho) ||
+            (bHasEcho && !(S.SerializeBits(EchoLow, EchoSequenceBits) &&
+                           SerializeRangedInt(S, HeldMilliseconds, 0, MaxEchoHeldMilliseconds))) ||
+            !SerializeBool(S, bHasMoveResponse) || (bHasMoveResponse && !MoveResponse.Serialize(S, EchoNewestMoveTimeStamp)) ||
+            !SerializeSmallUnsigned(S, EntryCount, MaxEntries))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
             EchoPacketSequence = EchoLow;
             EchoHeldSeconds = static_cast<float>(HeldMilliseconds / 1000.0);
             NumEntries = static_cast<int32>(EntryCount);

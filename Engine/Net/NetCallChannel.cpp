@@ -21,15 +21,54 @@ int32 CountFitting(const std::deque<FNetBits>& Calls, int32& BudgetBits)
     return Count;
 }
 
-void WriteCalls(FBitWriter& Writer, const std::deque<FNetBits>& Calls, int32 Count)
+// The last place of the calls so far in a packet, by actor.
+using FLastPlaces = std::map<uint32, FVector>;
+
+FRemoteCallLastPlace FindLastPlace(const FLastPlaces& LastPlaces, uint32 ActorNetId)
+{
+    const auto Found = LastPlaces.find(ActorNetId);
+    return Found != LastPlaces.end() ? FRemoteCallLastPlace{true, Found->second} : FRemoteCallLastPlace();
+}
+
+// A waiting call (its places whole) with its places against those of Places and LastPlaces.
+FNetBits RewriteCall(const FNetBits& Call, const FNetSnapshotState& Places, FLastPlaces& LastPlaces)
+{
+    FBitReader Reader = Call.MakeReader();
+    FNetRemoteCallHeader Header;
+    Header.Serialize(Reader);
+    const FRemoteFunction* Function = FRemoteFunctionRegistry::Get().FindByIndex(Header.FunctionIndex);
+    FVector ActorPlace;
+    const bool bHasActorPlace = Places.FindPlace(Header.ActorNetId, ActorPlace);
+    const FRemoteCallLastPlace Earlier = FindLastPlace(LastPlaces, Header.ActorNetId);
+    const FRemoteCallPlaces CallPlaces{bHasActorPlace ? &ActorPlace : nullptr, Earlier.bHas ? &Earlier.Place : nullptr};
+    FBitWriter Writer(MaxNetPacketBytes);
+    Header.Serialize(Writer);
+    FRemoteCallLastPlace Last;
+    if (Function == nullptr || !Function->RewriteArguments(Reader, Writer, CallPlaces, Last))
+    {
+        // A call that was queued reads; should it not, its places whole read against any places (and leave the
+        // last place as it was).
+        return Call;
+    }
+    if (Last.bHas)
+    {
+        LastPlaces[Header.ActorNetId] = Last.Place;
+    }
+    return FNetBits::FromWriter(Writer);
+}
+
+void WriteCalls(FBitWriter& Writer, const std::deque<FNetBits>& Calls, int32 Count, const FNetSnapshotState* Places,
+                FLastPlaces& LastPlaces)
 {
     for (int32 Index = 0; Index < Count; ++Index)
     {
-        Calls[static_cast<size_t>(Index)].WriteTo(Writer);
+        const FNetBits& Call = Calls[static_cast<size_t>(Index)];
+        (Places != nullptr ? RewriteCall(Call, *Places, LastPlaces) : Call).WriteTo(Writer);
     }
 }
 
-bool ReadCalls(FBitReader& Reader, int32 Count, std::vector<FNetReceivedCall>& OutCalls, FString& OutError)
+bool ReadCalls(FBitReader& Reader, int32 Count, const FNetSnapshotState* Places, FLastPlaces& LastPlaces,
+               std::vector<FNetReceivedCall>& OutCalls, FString& OutError)
 {
     for (int32 Index = 0; Index < Count; ++Index)
     {
@@ -45,11 +84,21 @@ bool ReadCalls(FBitReader& Reader, int32 Count, std::vector<FNetReceivedCall>& O
             OutError = "a remote call names no function";
             return false;
         }
+        Call.bHasActorPlace = Places != nullptr && Places->FindPlace(Call.Header.ActorNetId, Call.ActorPlace);
+        if (Places != nullptr)
+        {
+            Call.Earlier = FindLastPlace(LastPlaces, Call.Header.ActorNetId);
+        }
         Call.Arguments = Reader;
-        if (!Call.Function->SkipArguments(Reader))
+        FRemoteCallLastPlace Last;
+        if (!Call.Function->SkipArguments(Reader, Call.GetPlaces(), Last))
         {
             OutError = "a remote call's arguments do not read";
             return false;
+        }
+        if (Places != nullptr && Last.bHas)
+        {
+            LastPlaces[Call.Header.ActorNetId] = Last.Place;
         }
         OutCalls.push_back(Call);
     }
@@ -71,77 +120,74 @@ bool FNetCallChannel::Queue(const FNetBits& Call, bool bReliable)
     return true;
 }
 
-void FNetCallChannel::Write(FBitWriter& Writer)
+FNetCallChannel::FPlan FNetCallChannel::PlanWrite() const
 {
-    SerializeBool(Writer, bAckDue);
-    if (bAckDue)
-    {
-        SerializeSequence(Writer, LastReliableRun);
-        bAckDue = false;
-    }
+    FPlan Plan;
     int32 BudgetBits = MaxBitsPerPacket;
-    int32 NumReliable = CountFitting(Reliable, BudgetBits);
-    int32 NumUnreliable = CountFitting(Unreliable, BudgetBits);
-    bool bAnyCalls = NumReliable + NumUnreliable > 0;
-    SerializeBool(Writer, bAnyCalls);
-    if (!bAnyCalls)
-    {
-        return;
-    }
-    SerializeRangedInt(Writer, NumReliable, 0, MaxCallsPerPacket);
-    SerializeRangedInt(Writer, NumUnreliable, 0, MaxCallsPerPacket);
-    if (NumReliable > 0)
-    {
-        SerializeSequence(Writer, FirstReliableSequence);
-        WriteCalls(Writer, Reliable, NumReliable);
-    }
-    WriteCalls(Writer, Unreliable, NumUnreliable);
-    Unreliable.erase(Unreliable.begin(), Unreliable.begin() + NumUnreliable);
+    Plan.Frame.bHasAck = bAckDue;
+    Plan.Frame.Ack = LastReliableRun;
+    Plan.Frame.NumReliable = CountFitting(Reliable, BudgetBits);
+    Plan.Frame.NumUnreliable = CountFitting(Unreliable, BudgetBits);
+    Plan.Frame.FirstReliableSequence = FirstReliableSequence;
+    Plan.CallBits = MaxBitsPerPacket - BudgetBits;
+    return Plan;
 }
 
-bool FNetCallChannel::Read(FBitReader& Reader, FNetReceivedCalls& OutCalls, FString& OutError)
+int32 FNetCallChannel::GetWriteBits() const
 {
-    bool bAnyCalls = false;
-    if (!SerializeBool(Reader, OutCalls.bHasAck) || (OutCalls.bHasAck && !SerializeSequence(Reader, OutCalls.Ack)) ||
-        !SerializeBool(Reader, bAnyCalls))
+    FPlan Plan = PlanWrite();
+    FBitMeasurer Measurer;
+    Plan.Frame.Serialize(Measurer);
+    return Measurer.GetNumBits() + Plan.CallBits;
+}
+
+void FNetCallChannel::Write(FBitWriter& Writer, const FNetSnapshotState* Places)
+{
+    FPlan Plan = PlanWrite();
+    Plan.Frame.Serialize(Writer);
+    bAckDue = false;
+    FLastPlaces LastPlaces;
+    WriteCalls(Writer, Reliable, Plan.Frame.NumReliable, Places, LastPlaces);
+    WriteCalls(Writer, Unreliable, Plan.Frame.NumUnreliable, Places, LastPlaces);
+    Unreliable.erase(Unreliable.begin(), Unreliable.begin() + Plan.Frame.NumUnreliable);
+}
+
+bool FNetCallChannel::Read(FBitReader& Reader, const FNetSnapshotState* Places, FNetReceivedCalls& OutCalls,
+                           FString& OutError)
+{
+    FNetCallsFrame Frame;
+    if (!Frame.Serialize(Reader))
     {
-        OutError = "the remote calls' acknowledgement does not read";
+        OutError = "the remote calls' acknowledgement or number does not read";
         return false;
     }
-    int32 NumReliable = 0;
-    int32 NumUnreliable = 0;
-    if (bAnyCalls && (!SerializeRangedInt(Reader, NumReliable, 0, MaxCallsPerPacket) ||
-                      !SerializeRangedInt(Reader, NumUnreliable, 0, MaxCallsPerPacket)))
-    {
-        OutError = "the number of remote calls does not read";
-        return false;
-    }
-    if (NumReliable > 0 && (!SerializeSequence(Reader, OutCalls.FirstReliableSequence) ||
-                            OutCalls.FirstReliableSequence == 0 ||
-                            OutCalls.FirstReliableSequence > NetProtocol::MaxSequence - MaxCallsPerPacket))
-    {
-        OutError = "the reliable calls' number does not read";
-        return false;
-    }
-    return ReadCalls(Reader, NumReliable, OutCalls.Reliable, OutError) &&
-           ReadCalls(Reader, NumUnreliable, OutCalls.Unreliable, OutError);
+    OutCalls.bHasAck = Frame.bHasAck;
+    OutCalls.Ack = Frame.Ack;
+    OutCalls.FirstReliableSequence = Frame.FirstReliableSequence;
+    FLastPlaces LastPlaces;
+    return ReadCalls(Reader, Frame.NumReliable, Places, LastPlaces, OutCalls.Reliable, OutError) &&
+           ReadCalls(Reader, Frame.NumUnreliable, Places, LastPlaces, OutCalls.Unreliable, OutError);
 }
 
 void FNetCallChannel::Receive(const FNetReceivedCalls& Calls, std::vector<const FNetReceivedCall*>& OutToRun)
 {
-    // The other end acknowledges only what it was sent; a number beyond that acknowledges nothing more.
+    // The other end acknowledges only what it was sent; a number beyond that acknowledges nothing more. Numbers
+    // are near the ones this end knows: the acknowledgement near the last one acknowledged, the first reliable
+    // call's near the one after the last run here.
     const uint32 LastSent = FirstReliableSequence + static_cast<uint32>(Reliable.size()) - 1;
-    if (Calls.bHasAck && Calls.Ack <= LastSent)
+    const uint32 Ack = ExpandSequence(Calls.Ack, FirstReliableSequence - 1);
+    if (Calls.bHasAck && Ack <= LastSent)
     {
-        while (!Reliable.empty() && FirstReliableSequence <= Calls.Ack)
+        while (!Reliable.empty() && FirstReliableSequence <= Ack)
         {
             Reliable.pop_front();
             ++FirstReliableSequence;
         }
     }
+    const uint32 FirstSequence = ExpandSequence(Calls.FirstReliableSequence, LastReliableRun);
     for (size_t Index = 0; Index < Calls.Reliable.size(); ++Index)
     {
-        const uint32 Sequence = Calls.FirstReliableSequence + static_cast<uint32>(Index);
+        const uint32 Sequence = FirstSequence + static_cast<uint32>(Index);
         if (Sequence == LastReliableRun + 1)
         {
             OutToRun.push_back(&Calls.Reliable[Index]);

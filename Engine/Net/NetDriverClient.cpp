@@ -120,10 +120,13 @@ void UNetDriver::ClientReadSnapshot(FBitReader& Reader)
         return;
     }
     FNetSnapshotHeader Header;
+    Header.UpdateRate = UpdateRate;
     FNetReceivedCalls Calls;
     FString CallsError;
     const FNetSnapshotReceiver::EResult Result = Receiver->Receive(
-        Reader, *Current, Header, [&](FBitReader& Rest) { return FNetCallChannel::Read(Rest, Calls, CallsError); });
+        Reader, *Current, Header, [&](FBitReader& Rest, const FNetSnapshotState& Places) {
+            return FNetCallChannel::Read(Rest, &Places, Calls, CallsError);
+        });
     if (Result == FNetSnapshotReceiver::EResult::Malformed)
     {
         CountRejected(nullptr, CallsError.IsEmpty() ? "the snapshot does not read" : *CallsError);
@@ -240,7 +243,7 @@ void UNetDriver::ClientSendUpdate()
     ENetMessageType Type = ENetMessageType::ClientUpdate;
     SerializeMessageType(Writer, Type);
     Update.Serialize(Writer);
-    ServerCalls.Write(Writer);
+    ServerCalls.Write(Writer, nullptr);
     Writer.Align();
     Send(0, ENetSendChannel::Unreliable, Writer);
     bSnapshotSinceAck = false;

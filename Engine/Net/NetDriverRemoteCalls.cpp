@@ -161,7 +161,7 @@ void UNetDriver::RunRemoteCall(UNetConnection* Connection, const FNetReceivedCal
     }
     // The arguments read when the packet was checked, so the call runs or its validation refuses it.
     FBitReader Arguments = Call.Arguments;
-    if (Function->ReadAndInvoke(*Target, Arguments) == ERemoteCallReceipt::Refused)
+    if (Function->ReadAndInvoke(*Target, Arguments, Call.GetPlaces()) == ERemoteCallReceipt::Refused)
     {
         CountRefused(Connection, FString::Printf("%s failed validation", *Function->FullName));
     }

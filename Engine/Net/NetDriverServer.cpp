@@ -15,7 +15,7 @@
 #include "World/WorldLog.h"
 
 #include <limits>
-#include <set>
+#include <map>
 
 namespace
 {
@@ -155,7 +155,7 @@ void UNetDriver::ServerReadUpdate(UNetConnection& Connection, FBitReader& Reader
         CountRejected(&Connection, "the client update does not read");
         return;
     }
-    if (!FNetCallChannel::Read(Reader, Calls, CallsError) || !Reader.Align() || !Reader.IsAtEnd())
+    if (!FNetCallChannel::Read(Reader, nullptr, Calls, CallsError) || !Reader.Align() || !Reader.IsAtEnd())
     {
         CountRejected(&Connection, CallsError.IsEmpty() ? "the client update is followed by more bytes" : *CallsError);
         return;
@@ -396,11 +396,16 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
         Baseline != nullptr ? static_cast<int32>(State.ServerMilliseconds - Baseline->ServerMilliseconds) : 0;
     FBitWriter Entries(MaxNetPacketBytes);
     int32 NumEntries = 0;
-    // The calls go first (they are small, and reliable ones wait for room); the entries get the room left beside
-    // the message type and the largest header (one with a correction and the most entries).
-    FBitWriter Calls(MaxNetPacketBytes);
-    Connection.Calls.Write(Calls);
+    // The calls come first (they are small, and reliable ones wait for room): the entries get the room left beside
+    // them, the message type and the largest header (one with a correction and the most entries). They are
+    // written after the entries, against the places the snapshot leaves the client with.
+    const int32 CallBits = Connection.Calls.GetWriteBits();
     FNetSnapshotHeader LargestHeader;
+    // The oldest baseline, and a time since it that is nowhere near what its age takes.
+    LargestHeader.Sequence = FNetSnapshotHeader::MaxBaselineAge + 1;
+    LargestHeader.Baseline = 1;
+    LargestHeader.ServerMilliseconds = std::numeric_limits<uint32>::max();
+    LargestHeader.bHasEcho = true;
     LargestHeader.bHasMoveResponse = true;
     LargestHeader.MoveResponse.bCorrection = true;
     // A time stamp that differs from the reference in all its bits.
@@ -410,83 +415,89 @@ void UNetDriver::ServerSendSnapshot(UNetConnection& Connection)
     ENetMessageType SnapshotType = ENetMessageType::Snapshot;
     SerializeMessageType(HeaderBits, SnapshotType);
     LargestHeader.Serialize(HeaderBits);
-    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits.GetNumBits() - Calls.GetNumBits();
-    std::set<uint32> Relevant;
+    const int32 BudgetBits = (MaxNetPacketBytes - 1) * 8 - HeaderBits.GetNumBits() - CallBits;
+    // Every relevant actor as the connection receives it now, and every actor of the baseline that is not relevant
+    // any more, by id: the entries go in the order of their ids.
+    struct FPendingEntry
+    {
+        FNetActorState Current;
+        const FNetActorState* Baseline = nullptr;
+        bool bGone = false;
+    };
+    std::map<uint32, FPendingEntry> Pending;
     for (TActorIterator<AActor> It(Current); It; ++It)
     {
         AActor* Actor = *It;
-        if (!IsNetRelevantFor(*Actor, Viewer) || NumEntries >= FNetSnapshotHeader::MaxEntries)
-        {
-            continue;
-        }
-        const uint32 NetId = Registry.GetOrAssign(*Actor);
+        const uint32 NetId = IsNetRelevantFor(*Actor, Viewer) ? Registry.GetOrAssign(*Actor) : 0;
         if (NetId == 0)
         {
             continue;
         }
         const auto Before = Baseline != nullptr ? Baseline->Actors.find(NetId) : State.Actors.end();
-        const FNetActorState* BaselineActor =
-            Baseline != nullptr && Before != Baseline->Actors.end() ? &Before->second : nullptr;
+        FPendingEntry& Entry = Pending[NetId];
+        Entry.Baseline = Baseline != nullptr && Before != Baseline->Actors.end() ? &Before->second : nullptr;
         const auto First = Connection.FirstSent.find(NetId);
-        FNetActorState ActorState;
         CaptureActorState(*Actor, Registry, Viewer, First != Connection.FirstSent.end() ? &First->second : nullptr,
-                          ActorState);
+                          Entry.Current);
         if (First == Connection.FirstSent.end())
         {
-            Connection.FirstSent.emplace(NetId, ActorState);
+            Connection.FirstSent.emplace(NetId, Entry.Current);
         }
-        Relevant.insert(NetId);
-        FBitWriter Entry(MaxNetPacketBytes);
-        if (!WriteActorEntry(Entry, NetId, ActorState, BaselineActor, ElapsedMilliseconds))
-        {
-            if (Entry.IsOk() && BaselineActor != nullptr)
-            {
-                State.Actors[NetId] = *BaselineActor;
-            }
-            continue;
-        }
-        if (Entries.GetNumBits() + Entry.GetNumBits() > BudgetBits)
-        {
-            // No room this time: the actor stays as the baseline has it and goes in a later snapshot.
-            if (BaselineActor != nullptr)
-            {
-                State.Actors[NetId] = *BaselineActor;
-            }
-            continue;
-        }
-        FNetBits::FromWriter(Entry).WriteTo(Entries);
-        State.Actors[NetId] = std::move(ActorState);
-        ++NumEntries;
     }
     for (auto First = Connection.FirstSent.begin(); First != Connection.FirstSent.end();)
     {
-        First = Relevant.count(First->first) != 0 ? std::next(First) : Connection.FirstSent.erase(First);
+        First = Pending.count(First->first) != 0 ? std::next(First) : Connection.FirstSent.erase(First);
     }
     if (Baseline != nullptr)
     {
         for (const auto& [NetId, Gone] : Baseline->Actors)
         {
-            if (State.Actors.count(NetId) != 0 || NumEntries >= FNetSnapshotHeader::MaxEntries)
+            if (Pending.count(NetId) == 0)
             {
-                continue;
+                Pending[NetId] = FPendingEntry{FNetActorState(), &Gone, true};
             }
-            FBitWriter Entry(64);
-            WriteGoneEntry(Entry, NetId);
-            if (Entries.GetNumBits() + Entry.GetNumBits() > BudgetBits)
-            {
-                State.Actors[NetId] = Gone;
-                continue;
-            }
-            FNetBits::FromWriter(Entry).WriteTo(Entries);
-            ++NumEntries;
         }
     }
+    uint32 PreviousNetId = 0;
+    for (auto& [NetId, Pended] : Pending)
+    {
+        FBitWriter Entry(MaxNetPacketBytes);
+        if (Pended.bGone)
+        {
+            WriteGoneEntry(Entry, NetId, PreviousNetId);
+        }
+        const bool bWritten =
+            NumEntries < FNetSnapshotHeader::MaxEntries &&
+            (Pended.bGone ||
+             WriteActorEntry(Entry, NetId, PreviousNetId, Pended.Current, Pended.Baseline, ElapsedMilliseconds));
+        if (!bWritten || Entries.GetNumBits() + Entry.GetNumBits() > BudgetBits)
+        {
+            // Unchanged, or no room this time: the actor stays as the baseline has it, and a change goes in a later
+            // snapshot.
+            if (Pended.Baseline != nullptr)
+            {
+                State.Actors[NetId] = *Pended.Baseline;
+            }
+            continue;
+        }
+        FNetBits::FromWriter(Entry).WriteTo(Entries);
+        if (!Pended.bGone)
+        {
+            State.Actors[NetId] = std::move(Pended.Current);
+        }
+        PreviousNetId = NetId;
+        ++NumEntries;
+    }
+
+    FBitWriter Calls(MaxNetPacketBytes);
+    Connection.Calls.Write(Calls, &State);
 
     FNetSnapshotHeader Header;
     Header.Sequence = State.Sequence;
     Header.Baseline = Baseline != nullptr ? Baseline->Sequence : 0;
     Header.ServerMilliseconds = State.ServerMilliseconds;
     Header.BaselineMilliseconds = Baseline != nullptr ? Baseline->ServerMilliseconds : 0;
+    Header.UpdateRate = UpdateRate;
     Header.bHasEcho = Connection.LastAckPacketSequence != 0;
     Header.EchoPacketSequence = Connection.LastAckPacketSequence;
     Header.bHasMoveResponse = Connection.bHasMoveResponse;

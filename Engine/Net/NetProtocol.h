@@ -18,7 +18,7 @@
 namespace NetProtocol
 {
 // Raised whenever the wire format changes; a client of another version is refused.
-inline constexpr uint32 Version = 4;
+inline constexpr uint32 Version = 13;
 // Network ids of actors: 0 is no actor.
 inline constexpr uint32 MaxNetId = (1u << 20) - 1;
 // Snapshot sequence numbers: 0 is none; they wrap long after any session ends.
@@ -61,6 +61,20 @@ template <typename Stream>
 bool SerializeNetId(Stream& S, uint32& NetId)
 {
     return SerializeCompactUnsigned(S, NetId, NetProtocol::MaxNetId);
+}
+
+// An id in a list of rising ids, after Previous (0 before the first): how far past Previous it is, in few bits
+// when the ids are close. A reader gets an id above Previous and refuses one past the largest.
+template <typename Stream>
+bool SerializeNetIdAfter(Stream& S, uint32& NetId, uint32 Previous)
+{
+    uint32 Gap = NetId > Previous ? NetId - Previous - 1 : 0;
+    if (Previous >= NetProtocol::MaxNetId || !SerializeSmallUnsigned(S, Gap, NetProtocol::MaxNetId - Previous - 1))
+    {
+        return false;
+    }
+    NetId = Previous + 1 + Gap;
+    return true;
 }
 
 template <typename Stream>
@@ -322,7 +336,7 @@ struct FNetClientUpdateMessage
 // client's replay then starts from the very state the server's next replay does.
 // The time stamp travels as the difference of its bits from those of a reference time stamp that both ends know
 // (the newest move of the update that the snapshot echoes, which is usually the move answered): how many of its
-// low bits differ, then those bits. A reader has that difference until ResolveTimeStamp.
+// low bits differ (usually none, in three bits), then those bits. A reader has that difference until ResolveTimeStamp.
 struct FNetMoveResponse
 {
     float TimeStamp = 0.0f;
@@ -341,8 +355,9 @@ struct FNetMoveResponse
             const float Written = std::isfinite(TimeStamp) ? TimeStamp : 0.0f;
             Difference = std::bit_cast<uint32>(Written) ^ std::bit_cast<uint32>(ReferenceTimeStamp);
         }
-        int32 Length = 32 - std::countl_zero(Difference);
-        if (!SerializeRangedInt(S, Length, 0, 32) || (Length > 0 && !S.SerializeBits(Difference, Length)) ||
+        uint32 Length = static_cast<uint32>(32 - std::countl_zero(Difference));
+        if (!SerializeSmallUnsigned(S, Length, 32) ||
+            (Length > 0 && !S.SerializeBits(Difference, static_cast<int32>(Length))) ||
             !SerializeBool(S, bCorrection))
         {
             return false;

@@ -18,16 +18,8 @@
 namespace
 {
 template <typename Message>
-bool ReadFlaggedBits(FBitReader& Reader, bool& bPresent, FNetBits& OutBits)
+bool ReadCanonicalBits(FBitReader& Reader, FNetBits& OutBits)
 {
-    if (!SerializeBool(Reader, bPresent))
-    {
-        return false;
-    }
-    if (!bPresent)
-    {
-        return true;
-    }
     Message Value;
     FBitWriter Canonical(MaxNetPacketBytes);
     if (!Value.Serialize(Reader) || !Value.Serialize(Canonical))
@@ -39,20 +31,11 @@ bool ReadFlaggedBits(FBitReader& Reader, bool& bPresent, FNetBits& OutBits)
 }
 
 // A place that changed since Base: whole when Base is null (a new actor), else as the changes.
-bool ReadMovement(FBitReader& Reader, const FNetBits* Base, int32 ElapsedMilliseconds, bool& bPresent,
-                  FNetBits& OutBits)
+bool ReadMovement(FBitReader& Reader, const FNetBits* Base, int32 ElapsedMilliseconds, FNetBits& OutBits)
 {
     if (Base == nullptr)
     {
-        return ReadFlaggedBits<FNetActorMovement>(Reader, bPresent, OutBits);
-    }
-    if (!SerializeBool(Reader, bPresent))
-    {
-        return false;
-    }
-    if (!bPresent)
-    {
-        return true;
+        return ReadCanonicalBits<FNetActorMovement>(Reader, OutBits);
     }
     FNetActorMovement Value;
     FBitWriter Canonical(MaxNetPacketBytes);
@@ -124,7 +107,7 @@ bool ReadOneProperty(FBitReader& Reader, const TArray<FNetReplicatedObject>& Obj
 
 FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, UWorld& World,
                                                             FNetSnapshotHeader& OutHeader,
-                                                            const std::function<bool(FBitReader&)>& ReadRest)
+                                                            const FReadRest& ReadRest)
 {
     if (!OutHeader.Serialize(Reader) || !OutHeader.ResolveSequence(GetLatestSequence()))
     {
@@ -154,11 +137,13 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
 
     TArray<AActor*> Spawned;
     bool bRead = true;
+    uint32 NetId = 0;
     for (int32 Entry = 0; bRead && Entry < OutHeader.NumEntries; ++Entry)
     {
-        bRead = ReadEntry(Reader, World, State, ElapsedMilliseconds, Spawned);
+        bRead = SerializeNetIdAfter(Reader, NetId, NetId) &&
+                ReadEntry(Reader, World, State, NetId, ElapsedMilliseconds, Spawned);
     }
-    bRead = bRead && ReadRest(Reader) && Reader.Align() && Reader.IsAtEnd();
+    bRead = bRead && ReadRest(Reader, State) && Reader.Align() && Reader.IsAtEnd();
     if (!bRead)
     {
         for (AActor* Actor : Spawned)
@@ -178,12 +163,11 @@ FNetSnapshotReceiver::EResult FNetSnapshotReceiver::Receive(FBitReader& Reader, 
     return EResult::Applied;
 }
 
-bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State,
+bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State, uint32 NetId,
                                      int32 ElapsedMilliseconds, TArray<AActor*>& Spawned)
 {
-    uint32 NetId = 0;
     ENetActorEntry Kind = ENetActorEntry::Changed;
-    if (!SerializeNetId(Reader, NetId) || NetId == 0 || !SerializeEntryKind(Reader, Kind))
+    if (!SerializeEntryKind(Reader, Kind))
     {
         return false;
     }
@@ -208,12 +192,22 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
     {
         return false;
     }
+    // A changed actor of which only the place changed says so; otherwise flags tell whether the links and the
+    // place follow.
+    bool bOnlyPlace = false;
     bool bLinks = false;
     bool bMovement = false;
+    if (!bNew && !SerializeBool(Reader, bOnlyPlace))
+    {
+        return false;
+    }
+    bMovement = bOnlyPlace;
     const FNetBits BaseMovement = ActorState.Movement;
-    if (!ReadFlaggedBits<FNetActorLinks>(Reader, bLinks, ActorState.Links) ||
-        !ReadMovement(Reader, bNew || BaseMovement.IsEmpty() ? nullptr : &BaseMovement, ElapsedMilliseconds,
-                      bMovement, ActorState.Movement) ||
+    if ((!bOnlyPlace && !SerializeBool(Reader, bLinks)) ||
+        (bLinks && !ReadCanonicalBits<FNetActorLinks>(Reader, ActorState.Links)) ||
+        (!bOnlyPlace && !SerializeBool(Reader, bMovement)) ||
+        (bMovement && !ReadMovement(Reader, bNew || BaseMovement.IsEmpty() ? nullptr : &BaseMovement,
+                                    ElapsedMilliseconds, ActorState.Movement)) ||
         (bNew && (!bLinks || !bMovement)))
     {
         return false;
@@ -237,7 +231,7 @@ bool FNetSnapshotReceiver::ReadEntry(FBitReader& Reader, UWorld& World, FNetSnap
     }
 
     bool bAnyProperty = bNew;
-    if (!bNew && !SerializeBool(Reader, bAnyProperty))
+    if (!bNew && !bOnlyPlace && !SerializeBool(Reader, bAnyProperty))
     {
         return false;
     }

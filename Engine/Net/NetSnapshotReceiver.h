@@ -32,10 +32,11 @@ public:
 
     explicit FNetSnapshotReceiver(FNetActorRegistry& InRegistry) : Registry(InRegistry) {}
 
+    // Reads what follows the entries, given the snapshot they made.
+    using FReadRest = std::function<bool(FBitReader&, const FNetSnapshotState&)>;
     // Reads a snapshot (what follows its message type) and what ReadRest reads after it to the packet's end, and,
     // when all of it reads, makes World show the snapshot.
-    EResult Receive(FBitReader& Reader, UWorld& World, FNetSnapshotHeader& OutHeader,
-                    const std::function<bool(FBitReader&)>& ReadRest);
+    EResult Receive(FBitReader& Reader, UWorld& World, FNetSnapshotHeader& OutHeader, const FReadRest& ReadRest);
     uint32 GetLatestSequence() const { return Received.empty() ? 0 : Received.back().Sequence; }
     // Other machines' pawns, placed each frame from the snapshots' places rather than at each snapshot.
     FNetProxyInterpolator& GetProxyInterpolator() { return Proxies; }
@@ -45,9 +46,9 @@ public:
     static constexpr int32 MaxKeptSnapshots = 64;
 
 private:
-    // ElapsedMilliseconds: since the baseline that State started from.
-    bool ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State, int32 ElapsedMilliseconds,
-                   TArray<AActor*>& Spawned);
+    // Reads the entry of NetId (its id read); ElapsedMilliseconds: since the baseline that State started from.
+    bool ReadEntry(FBitReader& Reader, UWorld& World, FNetSnapshotState& State, uint32 NetId,
+                   int32 ElapsedMilliseconds, TArray<AActor*>& Spawned);
     AActor* SpawnReplicatedActor(UWorld& World, const FString& ClassName, const FNetActorLinks& Links,
                                  const FNetActorMovement& Movement);
     void Apply(const FNetSnapshotState& State, double ServerTimeSeconds);

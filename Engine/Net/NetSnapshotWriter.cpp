@@ -148,8 +148,8 @@ void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayer
     }
 }
 
-bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Current, const FNetActorState* Baseline,
-                     int32 ElapsedMilliseconds)
+bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, uint32 PreviousNetId, const FNetActorState& Current,
+                     const FNetActorState* Baseline, int32 ElapsedMilliseconds)
 {
     const bool bNew = Baseline == nullptr || Baseline->ClassName != Current.ClassName ||
                       Baseline->Properties.Num() != Current.Properties.Num();
@@ -157,52 +157,7 @@ bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Cur
         return !Now.IsEmpty() && (bNew || Before == nullptr || !(Now == *Before));
     };
 
-    bool bAnyChange = bNew || Changed(Current.Movement, &Baseline->Movement) || Changed(Current.Links, &Baseline->Links);
-    for (int32 ObjectIndex = 0; !bAnyChange && ObjectIndex < Current.Properties.Num(); ++ObjectIndex)
-    {
-        for (int32 Index = 0; !bAnyChange && Index < Current.Properties[ObjectIndex].Num(); ++Index)
-        {
-            const TArray<FNetBits>& Before = Baseline->Properties[ObjectIndex];
-            bAnyChange = Changed(Current.Properties[ObjectIndex][Index],
-                                 Before.IsValidIndex(Index) ? &Before[Index] : nullptr);
-        }
-    }
-    if (!bAnyChange)
-    {
-        return false;
-    }
-
-    SerializeNetId(Writer, NetId);
-    WriteEntryKind(Writer, bNew ? ENetActorEntry::New : ENetActorEntry::Changed);
-    if (bNew)
-    {
-        FString ClassName = Current.ClassName;
-        SerializeString(Writer, ClassName, MaxNetClassNameBytes);
-    }
-    // Links come before the place: a new actor's roles depend on them.
-    bool bSendLinks = Changed(Current.Links, bNew ? nullptr : &Baseline->Links);
-    SerializeBool(Writer, bSendLinks);
-    if (bSendLinks)
-    {
-        Current.Links.WriteTo(Writer);
-    }
-    // A new place whole; a changed one as its change from the baseline's, which the client has.
-    const bool bBaselinePlace = !bNew && !Baseline->Movement.IsEmpty();
-    bool bSendMovement = Changed(Current.Movement, bNew ? nullptr : &Baseline->Movement);
-    SerializeBool(Writer, bSendMovement);
-    if (bSendMovement && bBaselinePlace)
-    {
-        DecodeNetBits<FNetActorMovement>(Current.Movement)
-            .SerializeDelta(Writer, DecodeNetBits<FNetActorMovement>(Baseline->Movement), ElapsedMilliseconds);
-    }
-    else if (bSendMovement)
-    {
-        Current.Movement.WriteTo(Writer);
-    }
-    // Whether any property follows (a new actor's always do, after its number of objects). A changed actor has as
-    // many objects as its baseline, which the client has; when one property of it changed (the usual change), its
-    // place among all the actor's properties tells which. Otherwise per object whether anything of it follows,
-    // and per property whether its value follows.
+    // How many properties changed; when one did (the usual change), its place among all the actor's properties.
     int32 NumChanged = 0;
     int32 NumPropertiesBefore = 0;
     int32 ChangedPlace = 0;
@@ -219,6 +174,58 @@ bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Cur
         }
         NumPropertiesBefore += Current.Properties[ObjectIndex].Num();
     }
+    bool bSendLinks = Changed(Current.Links, bNew ? nullptr : &Baseline->Links);
+    bool bSendMovement = Changed(Current.Movement, bNew ? nullptr : &Baseline->Movement);
+    if (!bNew && !bSendLinks && !bSendMovement && NumChanged == 0)
+    {
+        return false;
+    }
+
+    SerializeNetIdAfter(Writer, NetId, PreviousNetId);
+    WriteEntryKind(Writer, bNew ? ENetActorEntry::New : ENetActorEntry::Changed);
+    if (bNew)
+    {
+        FString ClassName = Current.ClassName;
+        SerializeString(Writer, ClassName, MaxNetClassNameBytes);
+    }
+    // A changed actor of which only the place changed (a character on the move) says so in one bit; otherwise
+    // flags tell what follows.
+    bool bOnlyPlace = !bNew && !bSendLinks && bSendMovement && NumChanged == 0;
+    if (!bNew)
+    {
+        SerializeBool(Writer, bOnlyPlace);
+    }
+    // Links come before the place: a new actor's roles depend on them.
+    if (!bOnlyPlace)
+    {
+        SerializeBool(Writer, bSendLinks);
+    }
+    if (bSendLinks)
+    {
+        Current.Links.WriteTo(Writer);
+    }
+    // A new place whole; a changed one as its change from the baseline's, which the client has.
+    const bool bBaselinePlace = !bNew && !Baseline->Movement.IsEmpty();
+    if (!bOnlyPlace)
+    {
+        SerializeBool(Writer, bSendMovement);
+    }
+    if (bSendMovement && bBaselinePlace)
+    {
+        DecodeNetBits<FNetActorMovement>(Current.Movement)
+            .SerializeDelta(Writer, DecodeNetBits<FNetActorMovement>(Baseline->Movement), ElapsedMilliseconds);
+    }
+    else if (bSendMovement)
+    {
+        Current.Movement.WriteTo(Writer);
+    }
+    if (bOnlyPlace)
+    {
+        return Writer.IsOk();
+    }
+    // Whether any property follows (a new actor's always do, after its number of objects). A changed actor has as
+    // many objects as its baseline, which the client has; when one property of it changed, its place tells which.
+    // Otherwise per object whether anything of it follows, and per property whether its value follows.
     bool bAnyProperty = bNew || NumChanged > 0;
     bool bOneProperty = NumChanged == 1;
     if (!bNew && (!SerializeBool(Writer, bAnyProperty) || (bAnyProperty && !SerializeBool(Writer, bOneProperty))))
@@ -277,8 +284,8 @@ bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Cur
     return Writer.IsOk();
 }
 
-void WriteGoneEntry(FBitWriter& Writer, uint32 NetId)
+void WriteGoneEntry(FBitWriter& Writer, uint32 NetId, uint32 PreviousNetId)
 {
-    SerializeNetId(Writer, NetId);
+    SerializeNetIdAfter(Writer, NetId, PreviousNetId);
     WriteEntryKind(Writer, ENetActorEntry::Gone);
 }

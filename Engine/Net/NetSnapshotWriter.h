@@ -19,7 +19,8 @@ void CaptureActorState(AActor& Actor, FNetActorRegistry& Registry, const APlayer
                        const FNetActorState* FirstSent, FNetActorState& OutState);
 
 // Writes the entry of Current against Baseline (null: the actor is new to the connection), which the snapshot
-// ElapsedMilliseconds before this one had. False, with nothing written, when nothing changed.
-bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, const FNetActorState& Current, const FNetActorState* Baseline,
-                     int32 ElapsedMilliseconds);
-void WriteGoneEntry(FBitWriter& Writer, uint32 NetId);
+// ElapsedMilliseconds before this one had. A snapshot's entries go in the order of their ids, each after the
+// entry of PreviousNetId (0 for the first), which is smaller. False, with nothing written, when nothing changed.
+bool WriteActorEntry(FBitWriter& Writer, uint32 NetId, uint32 PreviousNetId, const FNetActorState& Current,
+                     const FNetActorState* Baseline, int32 ElapsedMilliseconds);
+void WriteGoneEntry(FBitWriter& Writer, uint32 NetId, uint32 PreviousNetId);

@@ -75,14 +75,11 @@ bool SerializeBool(Stream& S, bool& Value)
     return true;
 }
 
-// An integer in [0, Max] that is usually small: two bits choose how many of its low bits follow (a quarter, half,
-// three quarters or all of those Max needs). A reader refuses a value above Max, a writer clamps into it.
+// An integer in [0, Max]: two bits choose how many of its low bits follow, one of Widths (rising, the last all
+// those Max needs). A reader refuses a value above Max, a writer clamps into it.
 template <typename Stream>
-bool SerializeCompactUnsigned(Stream& S, uint32& Value, uint32 Max)
+bool SerializeClassedUnsigned(Stream& S, uint32& Value, uint32 Max, const int32 (&Widths)[4])
 {
-    const int32 FullBits = NetSerialization::BitsForSpan(Max);
-    const int32 Widths[4] = {std::max(1, FullBits / 4), std::max(1, FullBits / 2), std::max(1, FullBits * 3 / 4),
-                             FullBits};
     uint32 Class = 3;
     uint32 Bits = 0;
     if constexpr (Stream::bIsWriting)
@@ -107,6 +104,25 @@ bool SerializeCompactUnsigned(Stream& S, uint32& Value, uint32 Max)
         Value = Bits;
     }
     return true;
+}
+
+// An integer in [0, Max] that is usually small: two bits choose how many of its low bits follow (a quarter, half,
+// three quarters or all of those Max needs).
+template <typename Stream>
+bool SerializeCompactUnsigned(Stream& S, uint32& Value, uint32 Max)
+{
+    const int32 FullBits = NetSerialization::BitsForSpan(Max);
+    const int32 Widths[4] = {std::max(1, FullBits / 4), std::max(1, FullBits / 2), std::max(1, FullBits * 3 / 4),
+                             FullBits};
+    return SerializeClassedUnsigned(S, Value, Max, Widths);
+}
+
+// An integer in [0, Max] that is most often below 8: two bits choose 1, 3, 6 or all the bits Max needs.
+template <typename Stream>
+bool SerializeSmallUnsigned(Stream& S, uint32& Value, uint32 Max)
+{
+    const int32 Widths[4] = {1, 3, 6, std::max(6, NetSerialization::BitsForSpan(Max))};
+    return SerializeClassedUnsigned(S, Value, Max, Widths);
 }
 
 // A signed integer that is usually near 0 (a change, a count): one bit for 0, else its sign folded into its
@@ -406,6 +422,85 @@ bool NetSerialize(Stream& S, FVector_NetQuantize& Value)
         if constexpr (Stream::bIsReading)
         {
             *Axes[Index] = Centimetres[Index];
+        }
+    }
+    return true;
+}
+
+// A place in whole centimetres that may travel as its difference from Near, a place that both ends have, or from
+// OtherNear: a flag, then either the place as above or each axis's difference as a compact signed integer,
+// whichever is shortest (after a flag telling which place it goes against, when there are both). Value holds
+// whole centimetres afterwards on both ends. A reader refuses a difference without a place to go against, and one
+// that leaves the range.
+template <typename Stream>
+bool NetSerializeNear(Stream& S, FVector_NetQuantize& Value, const FVector* Near, const FVector* OtherNear = nullptr)
+{
+    constexpr int32 Limit = (1 << (NetSerialization::QuantizedLocationBits - 1)) - 1;
+    const auto Whole = [](double Axis) {
+        return std::isfinite(Axis) ? static_cast<int32>(std::clamp<double>(std::round(Axis), -Limit, Limit)) : 0;
+    };
+    const auto DifferenceBits = [&Whole](const FVector& From, const FVector& To) {
+        FBitMeasurer Measurer;
+        for (int32 Index = 0; Index < 3; ++Index)
+        {
+            int32 Difference = Whole(To[Index]) - Whole(From[Index]);
+            SerializeCompactSigned(Measurer, Difference);
+        }
+        return Measurer.GetNumBits();
+    };
+    const bool bBoth = Near != nullptr && OtherNear != nullptr;
+    bool bNear = false;
+    bool bOther = false;
+    if constexpr (Stream::bIsWriting)
+    {
+        Value = FVector_NetQuantize(Whole(Value.X), Whole(Value.Y), Whole(Value.Z));
+        FBitMeasurer WholeBits;
+        FVector_NetQuantize Copy = Value;
+        NetSerialize(WholeBits, Copy);
+        const int32 NearBits = Near != nullptr ? DifferenceBits(*Near, Value) : WholeBits.GetNumBits();
+        const int32 OtherBits = OtherNear != nullptr ? DifferenceBits(*OtherNear, Value) : WholeBits.GetNumBits();
+        bOther = OtherBits < NearBits;
+        bNear = std::min(NearBits, OtherBits) + (bBoth ? 1 : 0) < WholeBits.GetNumBits();
+    }
+    if (!SerializeBool(S, bNear))
+    {
+        return false;
+    }
+    if (!bNear)
+    {
+        return NetSerialize(S, Value);
+    }
+    if (bBoth && !SerializeBool(S, bOther))
+    {
+        return false;
+    }
+    const FVector* From = bBoth ? (bOther ? OtherNear : Near) : (Near != nullptr ? Near : OtherNear);
+    if constexpr (Stream::bIsReading)
+    {
+        if (From == nullptr)
+        {
+            return S.Fail();
+        }
+    }
+    int32 Differences[3] = {};
+    for (int32 Index = 0; Stream::bIsWriting && Index < 3; ++Index)
+    {
+        Differences[Index] = Whole(Value[Index]) - Whole((*From)[Index]);
+    }
+    for (int32 Index = 0; Index < 3; ++Index)
+    {
+        if (!SerializeCompactSigned(S, Differences[Index]))
+        {
+            return false;
+        }
+        if constexpr (Stream::bIsReading)
+        {
+            const int64 Axis = int64{Whole((*From)[Index])} + Differences[Index];
+            if (Axis < -Limit || Axis > Limit)
+            {
+                return S.Fail();
+            }
+            Value[Index] = static_cast<double>(Axis);
         }
     }
     return true;

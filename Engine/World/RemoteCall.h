@@ -58,6 +58,22 @@ enum class ERemoteCallReceipt : uint8
     Malformed,
 };
 
+// The places that both ends of a connection have, against which a call's first place argument may travel (null
+// when there is none): its actor's in the packet that carries the call, and the last place argument of the call
+// before it on the same actor in that packet.
+struct FRemoteCallPlaces
+{
+    const FVector* Actor = nullptr;
+    const FVector* Earlier = nullptr;
+};
+
+// The last place argument of a call, if it has one.
+struct FRemoteCallLastPlace
+{
+    bool bHas = false;
+    FVector Place = FVector::ZeroVector;
+};
+
 struct FRemoteFunction
 {
     uint32 Id = 0;
@@ -72,15 +88,20 @@ struct FRemoteFunction
     // first when there is one, then the implementation. False when Object is not of the class or the validation
     // refused the arguments (both logged).
     bool (*Invoke)(UObject& Object, const void* Arguments) = nullptr;
-    // The wire form of Arguments.
+    // The wire form of Arguments. Each place argument (FVector_NetQuantize) may travel as its difference from the
+    // place argument before it, the first from one of Places: WriteArguments writes every place whole,
+    // RewriteArguments reads that form and writes the one against Places, which is never longer, and tells the
+    // last place written.
     bool (*WriteArguments)(const void* Arguments, FBitWriter& Writer) = nullptr;
     int32 (*MeasureArguments)(const void* Arguments) = nullptr;
+    bool (*RewriteArguments)(FBitReader& Whole, FBitWriter& Writer, const FRemoteCallPlaces& Places,
+                             FRemoteCallLastPlace& OutLast) = nullptr;
     // Reads the arguments from the wire and, when they all read, runs the call on Object (as Invoke); nothing runs
     // when they do not read. What follows them is the caller's to check.
-    ERemoteCallReceipt (*ReadAndInvoke)(UObject& Object, FBitReader& Reader) = nullptr;
-    // Reads the arguments past, running nothing: whether they read. A packet of calls is checked whole with it
-    // before any of them runs.
-    bool (*SkipArguments)(FBitReader& Reader) = nullptr;
+    ERemoteCallReceipt (*ReadAndInvoke)(UObject& Object, FBitReader& Reader, const FRemoteCallPlaces& Places) = nullptr;
+    // Reads the arguments past, running nothing: whether they read, and the last place read. A packet of calls is
+    // checked whole with it before any of them runs.
+    bool (*SkipArguments)(FBitReader& Reader, const FRemoteCallPlaces& Places, FRemoteCallLastPlace& OutLast) = nullptr;
 };
 
 class FRemoteFunctionRegistry
@@ -147,6 +168,29 @@ std::tuple<std::decay_t<ArgTypes>...> ArgumentsOf(void (ClassType::*)(ArgTypes..
 
 void LogWrongClass(const UObject& Object, const FRemoteFunction& Function);
 void LogFailedValidation(const UObject& Object, const FRemoteFunction& Function);
+
+// One argument on the wire. A place goes against Near or OtherNear (the place argument before it, or the first
+// against the places of the call), and becomes the Near of the next and the call's last place.
+template <typename Stream, typename ValueType>
+bool SerializeArgument(Stream& S, ValueType& Value, const FVector*& Near, const FVector*& OtherNear,
+                       FRemoteCallLastPlace& Last)
+{
+    if constexpr (std::is_same_v<ValueType, FVector_NetQuantize>)
+    {
+        if (!NetSerializeNear(S, Value, Near, OtherNear))
+        {
+            return false;
+        }
+        Last = FRemoteCallLastPlace{true, Value};
+        Near = &Last.Place;
+        OtherNear = nullptr;
+        return true;
+    }
+    else
+    {
+        return NetSerialize(S, Value);
+    }
+}
 }
 
 // One remote function: its registration at start-up and the typed call. The binding macro instantiates it
@@ -185,39 +229,60 @@ struct TRemoteFunctionRegistration
     }
 
     template <typename Stream>
-    static bool SerializeArguments(Stream& S, FArguments& Values)
+    static bool SerializeArguments(Stream& S, FArguments& Values, const FRemoteCallPlaces& Places,
+                                   FRemoteCallLastPlace& OutLast)
     {
-        return std::apply([&S](auto&... Value) { return (NetSerialize(S, Value) && ... && true); }, Values);
+        const FVector* Near = Places.Actor;
+        const FVector* OtherNear = Places.Earlier;
+        FRemoteCallLastPlace Last;
+        const bool bRead = std::apply(
+            [&](auto&... Value) {
+                return (RemoteCallDetail::SerializeArgument(S, Value, Near, OtherNear, Last) && ... && true);
+            },
+            Values);
+        OutLast = Last;
+        return bRead;
     }
 
     static bool WriteArguments(const void* Arguments, FBitWriter& Writer)
     {
         FArguments Values = *static_cast<const FArguments*>(Arguments);
-        return SerializeArguments(Writer, Values);
+        FRemoteCallLastPlace Last;
+        return SerializeArguments(Writer, Values, FRemoteCallPlaces(), Last);
     }
 
     static int32 MeasureArguments(const void* Arguments)
     {
         FArguments Values = *static_cast<const FArguments*>(Arguments);
         FBitMeasurer Measurer;
-        SerializeArguments(Measurer, Values);
+        FRemoteCallLastPlace Last;
+        SerializeArguments(Measurer, Values, FRemoteCallPlaces(), Last);
         return Measurer.GetNumBits();
     }
 
-    static ERemoteCallReceipt ReadAndInvoke(UObject& Object, FBitReader& Reader)
+    static bool RewriteArguments(FBitReader& Whole, FBitWriter& Writer, const FRemoteCallPlaces& Places,
+                                 FRemoteCallLastPlace& OutLast)
     {
         FArguments Values{};
-        if (!SerializeArguments(Reader, Values))
+        return SerializeArguments(Whole, Values, FRemoteCallPlaces(), OutLast) &&
+               SerializeArguments(Writer, Values, Places, OutLast);
+    }
+
+    static ERemoteCallReceipt ReadAndInvoke(UObject& Object, FBitReader& Reader, const FRemoteCallPlaces& Places)
+    {
+        FArguments Values{};
+        FRemoteCallLastPlace Last;
+        if (!SerializeArguments(Reader, Values, Places, Last))
         {
             return ERemoteCallReceipt::Malformed;
         }
         return Invoke(Object, &Values) ? ERemoteCallReceipt::Ran : ERemoteCallReceipt::Refused;
     }
 
-    static bool SkipArguments(FBitReader& Reader)
+    static bool SkipArguments(FBitReader& Reader, const FRemoteCallPlaces& Places, FRemoteCallLastPlace& OutLast)
     {
         FArguments Values{};
-        return SerializeArguments(Reader, Values);
+        return SerializeArguments(Reader, Values, Places, OutLast);
     }
 
     static FRemoteFunction Describe()
@@ -233,6 +298,7 @@ struct TRemoteFunctionRegistration
         Described.Invoke = &Invoke;
         Described.WriteArguments = &WriteArguments;
         Described.MeasureArguments = &MeasureArguments;
+        Described.RewriteArguments = &RewriteArguments;
         Described.ReadAndInvoke = &ReadAndInvoke;
         Described.SkipArguments = &SkipArguments;
         return Described;

@@ -30,14 +30,9 @@ TArray<uint8> BuildCall(const FCallPacket& Call, uint32 PacketSequence)
     FNetClientUpdateMessage Update;
     Update.PacketSequence = PacketSequence;
     Update.Serialize(Writer);
-    bool bAck = false;
-    bool bCalls = true;
-    int32 NumReliable = 0;
-    int32 NumUnreliable = 1;
-    SerializeBool(Writer, bAck);
-    SerializeBool(Writer, bCalls);
-    SerializeRangedInt(Writer, NumReliable, 0, FNetCallChannel::MaxCallsPerPacket);
-    SerializeRangedInt(Writer, NumUnreliable, 0, FNetCallChannel::MaxCallsPerPacket);
+    FNetCallsFrame Frame;
+    Frame.NumUnreliable = 1;
+    Frame.Serialize(Writer);
     FNetRemoteCallHeader Header{Call.ActorNetId, Call.ComponentIndex, Call.FunctionIndex};
     if (Call.FunctionIndex < FRemoteFunctionRegistry::Get().Num())
     {

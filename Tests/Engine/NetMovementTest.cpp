@@ -102,7 +102,7 @@ TEST(NetMovement, MovesThatRunAheadOfTheServersClockAreRefused)
     ENetMessageType Type = ENetMessageType::ClientUpdate;
     SerializeMessageType(Writer, Type);
     Update.Serialize(Writer);
-    FNetCallChannel().Write(Writer);
+    FNetCallChannel().Write(Writer, nullptr);
     Writer.Align();
     ASSERT_TRUE(Client.Driver->SendRawPacket(Writer.GetBytes(), ENetSendChannel::Unreliable));
     Session.Step(2);

@@ -3,6 +3,7 @@
 #include "Net/NetProtocol.h"
 #include "Net/NetSnapshotWriter.h"
 #include "World/NetSerialization.h"
+#include "World/RemoteCall.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace
 {
@@ -191,6 +193,131 @@ TEST(NetWire, QuantisedVectorsKeepWholeCentimetresAndUnitNormals)
     EXPECT_NEAR(ReadNormal.Z, 0.0, 1e-4);
 }
 
+// A place near one that both ends have travels as its difference, from the nearer of two when there are two,
+// and reads to the very centimetre that the whole form gives; far from them, or with nothing to go against, it
+// travels whole.
+TEST(NetWire, APlaceTravelsAgainstANearPlaceWhenThatIsShorter)
+{
+    const FVector Near(1497.0, 300.0, 100.0);
+    const FVector Far(-6500.0, 320.0, 180.0);
+    const struct
+    {
+        FVector Value;
+        const FVector* Near;
+        const FVector* Other;
+        int32 ExpectedBits;
+    } Cases[] = {
+        // The flag, then (5, -1, 74) in 11, 6 and 11 bits.
+        {FVector(1502.4, 298.6, 174.2), &Near, nullptr, 29},
+        {FVector(1497.0, 300.0, 100.0), &Near, nullptr, 4},
+        {FVector(-6498.5, 320.0, 180.0), &Near, nullptr, 42},
+        // Far from both: whole (five bits of width and 14 per axis) after the flag.
+        {FVector(-6498.5, 5320.0, -2180.0), &Near, nullptr, 48},
+        {FVector(1502.4, 298.6, 174.2), nullptr, nullptr, 42},
+        // Clamped to the range, as whole.
+        {FVector(-1e9, 298.6, 174.2), &Near, nullptr, 53},
+        // The nearer of two, and a flag telling which.
+        {FVector(-6498.5, 320.0, 180.0), &Near, &Far, 10},
+        {FVector(1502.4, 298.6, 174.2), &Near, &Far, 30},
+        {FVector(-6498.5, 320.0, 180.0), nullptr, &Far, 9},
+    };
+    for (const auto& Case : Cases)
+    {
+        FVector_NetQuantize WholeValue(Case.Value);
+        FBitWriter Whole;
+        ASSERT_TRUE(NetSerialize(Whole, WholeValue));
+        FVector_NetQuantize Expected;
+        ASSERT_TRUE(ReadsFrom(Whole.GetBytes(), [&](FBitReader& Reader) { return NetSerialize(Reader, Expected); }));
+
+        FVector_NetQuantize Value(Case.Value);
+        FBitWriter Writer;
+        ASSERT_TRUE(NetSerializeNear(Writer, Value, Case.Near, Case.Other));
+        EXPECT_EQ(Writer.GetNumBits(), Case.ExpectedBits) << *Case.Value.ToString();
+        EXPECT_LE(Writer.GetNumBits(), Whole.GetNumBits() + 1) << "never more than the flag beside the whole form";
+        EXPECT_EQ(FVector(Value), FVector(Expected)) << "the writer keeps what the reader gets";
+        FVector_NetQuantize Read;
+        ASSERT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) {
+            return NetSerializeNear(Reader, Read, Case.Near, Case.Other);
+        }));
+        EXPECT_EQ(FVector(Read), FVector(Expected)) << *Case.Value.ToString();
+    }
+
+    // The difference form read without a near place, or one that leaves the range, does not read.
+    FVector_NetQuantize Close(1502.0, 298.0, 174.0);
+    FBitWriter Difference;
+    ASSERT_TRUE(NetSerializeNear(Difference, Close, &Near));
+    FVector_NetQuantize Read;
+    EXPECT_FALSE(ReadsFrom(Difference.GetBytes(), [&](FBitReader& Reader) {
+        return NetSerializeNear(Reader, Read, nullptr);
+    }));
+    const FVector AtTheEdge(0.0, 0.0, (1 << 23) - 1 - 50);
+    EXPECT_FALSE(ReadsFrom(Difference.GetBytes(), [&](FBitReader& Reader) {
+        return NetSerializeNear(Reader, Read, &AtTheEdge);
+    }));
+}
+
+namespace
+{
+// Writes Arguments of Function whole and rewrites them against Places; the bits, and the last place.
+FBitWriter RewriteCallArguments(const FRemoteFunction& Function, const void* Arguments,
+                                const FRemoteCallPlaces& Places, FRemoteCallLastPlace& OutLast)
+{
+    FBitWriter Whole;
+    EXPECT_TRUE(Function.WriteArguments(Arguments, Whole));
+    const TArray<uint8> Bytes = Whole.GetBytes();
+    FBitReader Reader(Bytes.GetData(), Bytes.Num());
+    FBitWriter Writer;
+    EXPECT_TRUE(Function.RewriteArguments(Reader, Writer, Places, OutLast));
+    EXPECT_EQ(Whole.GetNumBytes() * 8 - Reader.GetBitsLeft(), Whole.GetNumBits());
+    return Writer;
+}
+
+// Whether Written reads whole as Function's arguments against Places.
+bool SkipsCallArguments(const FRemoteFunction& Function, const FBitWriter& Written, const FRemoteCallPlaces& Places)
+{
+    const TArray<uint8> Bytes = Written.GetBytes();
+    FBitReader Reader(Bytes.GetData(), Bytes.Num());
+    FRemoteCallLastPlace Last;
+    return Function.SkipArguments(Reader, Places, Last) &&
+           Written.GetNumBytes() * 8 - Reader.GetBitsLeft() == Written.GetNumBits();
+}
+}
+
+// A call's places wait whole and are rewritten against its actor's place: the first goes against that, the next
+// against the first. A later call on the same actor may go against the last of them: a shot's result at the end
+// of its line costs a few bits. The rewritten arguments read only against the same places.
+TEST(NetWire, ACallsPlacesAreRewrittenAgainstItsActorsPlace)
+{
+    const FRemoteFunction* Effect = FRemoteFunctionRegistry::Get().FindByName("UNetTestWeapon.MulticastShotFx");
+    const FRemoteFunction* Result = FRemoteFunctionRegistry::Get().FindByName("UNetTestWeapon.ClientShotResult");
+    ASSERT_NE(Effect, nullptr);
+    ASSERT_NE(Result, nullptr);
+    const FVector End(-6498.0, 320.0, 180.0);
+    const std::tuple<FVector_NetQuantize, FVector_NetQuantize> EffectArguments{FVector(1502.4, 298.6, 174.2), End};
+    const FVector ActorPlace(1497.0, 300.0, 100.0);
+    FRemoteCallLastPlace Last;
+    FBitWriter Whole;
+    ASSERT_TRUE(Effect->WriteArguments(&EffectArguments, Whole));
+    const FBitWriter Against = RewriteCallArguments(*Effect, &EffectArguments, FRemoteCallPlaces{&ActorPlace}, Last);
+    // The origin's difference from the actor (5, -1, 74) takes 28 bits instead of 41.
+    EXPECT_LE(Against.GetNumBits(), Whole.GetNumBits() - 13);
+    ASSERT_TRUE(Last.bHas);
+    EXPECT_EQ(Last.Place, End);
+    EXPECT_EQ(RewriteCallArguments(*Effect, &EffectArguments, FRemoteCallPlaces(), Last).GetBytes(), Whole.GetBytes())
+        << "without a place the whole form stays";
+
+    EXPECT_TRUE(SkipsCallArguments(*Effect, Against, FRemoteCallPlaces{&ActorPlace}));
+    EXPECT_FALSE(SkipsCallArguments(*Effect, Against, FRemoteCallPlaces()));
+    EXPECT_TRUE(SkipsCallArguments(*Effect, Whole, FRemoteCallPlaces{&ActorPlace})) << "places whole read anywhere";
+
+    // The result: a flag, the damage, and its point as a flag, the choice of the end and three zeros.
+    const std::tuple<bool, float, FVector_NetQuantize> ResultArguments{true, 12.0f, End};
+    const FRemoteCallPlaces AfterTheEffect{&ActorPlace, &Last.Place};
+    const FBitWriter Point = RewriteCallArguments(*Result, &ResultArguments, AfterTheEffect, Last);
+    EXPECT_EQ(Point.GetNumBits(), 1 + 32 + 5);
+    EXPECT_TRUE(SkipsCallArguments(*Result, Point, AfterTheEffect));
+}
+
 TEST(NetWire, CompactIntegersTakeFewBitsWhenSmallAndRefuseWhatLiesOutside)
 {
     const struct
@@ -232,6 +359,41 @@ TEST(NetWire, CompactIntegersTakeFewBitsWhenSmallAndRefuseWhatLiesOutside)
     EXPECT_FALSE(ReadsFrom(PastMax.GetBytes(), [&](FBitReader& Reader) { return SerializeCompactUnsigned(Reader, Read, 1000); }));
 }
 
+// A snapshot's entries rise by id, each id told as its distance past the one before: a few bits where ids are
+// close, as they are among the actors of one match. No id reads past the largest.
+TEST(NetWire, AnEntrysIdTravelsAsItsDistancePastTheOneBefore)
+{
+    const struct
+    {
+        uint32 Previous;
+        uint32 NetId;
+        int32 ExpectedBits;
+    } Cases[] = {{0, 1, 3}, {0, 2, 3}, {4, 6, 3}, {8, 11, 5}, {11, 20, 8}, {0, 42, 8}, {100, 5000, 22},
+                 {NetProtocol::MaxNetId - 1, NetProtocol::MaxNetId, 3}};
+    for (const auto& Case : Cases)
+    {
+        FBitWriter Writer;
+        uint32 NetId = Case.NetId;
+        ASSERT_TRUE(SerializeNetIdAfter(Writer, NetId, Case.Previous));
+        EXPECT_EQ(Writer.GetNumBits(), Case.ExpectedBits) << Case.NetId << " after " << Case.Previous;
+        uint32 Read = 0;
+        EXPECT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) {
+            return SerializeNetIdAfter(Reader, Read, Case.Previous);
+        }));
+        EXPECT_EQ(Read, Case.NetId);
+    }
+    FBitWriter Largest;
+    uint32 NetId = NetProtocol::MaxNetId;
+    ASSERT_TRUE(SerializeNetIdAfter(Largest, NetId, 0));
+    uint32 Read = 0;
+    EXPECT_FALSE(ReadsFrom(Largest.GetBytes(), [&](FBitReader& Reader) {
+        return SerializeNetIdAfter(Reader, Read, 10);
+    })) << "past the largest id";
+    EXPECT_FALSE(ReadsFrom(Largest.GetBytes(), [&](FBitReader& Reader) {
+        return SerializeNetIdAfter(Reader, Read, NetProtocol::MaxNetId);
+    })) << "nothing comes after the largest id";
+}
+
 // A number sent as its low 12 bits stands for the one nearest after the newest known: ahead across the low bits
 // wrap, behind (a late packet) up to half their range.
 TEST(NetWire, SequenceLowBitsExpandNearTheNewestKnown)
@@ -269,6 +431,22 @@ TEST(NetWire, APlaceTravelsAsItsChangeFromTheBaseline)
     EXPECT_EQ(Read.Location, FVector(-1170.0, 350.0, 92.0)) << "whole centimetres";
     EXPECT_NEAR(Read.Rotation.Yaw, -178.0, 0.01);
     EXPECT_NEAR(Read.Rotation.Pitch, -10.0, 0.01);
+
+    // Speeding up evenly from rest to 600 cm/s over 100 ms covers 30 cm: the place is where that puts it, so only
+    // the velocity's change (19 bits) travels, with a bit for the place across and a flag sparing the height and the
+    // angles, which did not change.
+    FNetActorMovement Resting;
+    Resting.Location = FVector(-1200.0, 350.0, 92.0);
+    FNetActorMovement SpedUp = Resting;
+    SpedUp.Location.X += 30.0;
+    SpedUp.Velocity = FVector(600.0, 0.0, 0.0);
+    FBitWriter SpeedUp;
+    ASSERT_TRUE(SpedUp.SerializeDelta(SpeedUp, Resting, 100));
+    EXPECT_EQ(SpeedUp.GetNumBits(), 1 + 19 + 3);
+    ASSERT_TRUE(
+        ReadsFrom(SpeedUp.GetBytes(), [&](FBitReader& Reader) { return Read.SerializeDelta(Reader, Resting, 100); }));
+    EXPECT_EQ(Read.Location, SpedUp.Location);
+    EXPECT_EQ(Read.Velocity, SpedUp.Velocity);
 
     // A change that would leave the range does not read.
     FNetActorMovement Edge;
@@ -327,10 +505,50 @@ TEST(NetWire, GoldenSnapshotBytes)
     ENetMessageType Type = ENetMessageType::Snapshot;
     ASSERT_TRUE(SerializeMessageType(Writer, Type));
     ASSERT_TRUE(Header.Serialize(Writer));
-    ASSERT_TRUE(WriteActorEntry(Writer, 42, Actor, nullptr, 0));
+    ASSERT_TRUE(WriteActorEntry(Writer, 42, 0, Actor, nullptr, 0));
     ASSERT_TRUE(Writer.Align());
 
-    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0000350c0040960c940a104085ddb9650000e301000607c0ebffbfffffb7050038fffffe7f010003af12");
+    EXPECT_EQ(Hex(Writer.GetBytes()), "3b0050c3000064c9405308a0c2eedc320080f100008303e0f5ffdfffffdb02009cff7fffbf0080815709");
+}
+
+// Against a baseline, the server time travels as how far the time since the baseline's is from what the
+// baseline's age of snapshots takes at the update rate: one bit when it is that, and read back exactly whatever it
+// is.
+TEST(NetWire, AgainstABaselineTheServerTimeTravelsAsItsDistanceFromTheAgesWorth)
+{
+    constexpr uint32 BaselineMilliseconds = 5000;
+    const auto Write = [&](int32 UpdateRate, uint32 SinceBaseline) {
+        FNetSnapshotHeader Header;
+        Header.Sequence = 10;
+        Header.Baseline = 8;
+        Header.BaselineMilliseconds = BaselineMilliseconds;
+        Header.ServerMilliseconds = BaselineMilliseconds + SinceBaseline;
+        Header.UpdateRate = UpdateRate;
+        FBitWriter Writer;
+        EXPECT_TRUE(Header.Serialize(Writer));
+        return Writer;
+    };
+    const int32 OnTimeBits = Write(30, 67).GetNumBits();
+    const struct
+    {
+        int32 UpdateRate;
+        uint32 SinceBaseline;
+        int32 ExtraBits;
+    } Cases[] = {
+        {30, 67, 0}, {30, 66, 5}, {30, 68, 5}, {20, 100, 0}, {120, 17, 0}, {30, 0, 10}, {30, 4000000000u, 34},
+    };
+    for (const auto& Case : Cases)
+    {
+        const FBitWriter Writer = Write(Case.UpdateRate, Case.SinceBaseline);
+        EXPECT_EQ(Writer.GetNumBits(), OnTimeBits + Case.ExtraBits) << Case.SinceBaseline << " ms";
+        FNetSnapshotHeader Read;
+        Read.UpdateRate = Case.UpdateRate;
+        ASSERT_TRUE(ReadsFrom(Writer.GetBytes(), [&](FBitReader& Reader) { return Read.Serialize(Reader); }));
+        ASSERT_TRUE(Read.ResolveSequence(9));
+        EXPECT_EQ(Read.Baseline, 8u);
+        Read.ResolveTime(BaselineMilliseconds);
+        EXPECT_EQ(Read.ServerMilliseconds, BaselineMilliseconds + Case.SinceBaseline) << Case.SinceBaseline << " ms";
+    }
 }
 
 namespace
@@ -381,26 +599,46 @@ TEST(NetWire, AValueTravelsAsItsDifferenceFromTheBaselinesWhenThatIsShorter)
 
 // The bytes of a changed actor whose float property moved a little, pinned: its place among the actor's
 // properties tells which one changed, and it travels as its difference from the baseline's value. One that
-// changed all over travels whole; two changes are told per object and property.
+// changed all over travels whole; two changes are told per object and property. One of which only the place
+// changed says so in a bit.
 TEST(NetWire, GoldenChangedEntryBytes)
 {
     const FNetActorState Baseline = ActorWithFloats(50.0f, 7.0f);
     FBitWriter Small;
-    ASSERT_TRUE(WriteActorEntry(Small, 42, ActorWithFloats(50.8f, 7.0f), &Baseline, 33));
+    ASSERT_TRUE(WriteActorEntry(Small, 42, 0, ActorWithFloats(50.8f, 7.0f), &Baseline, 33));
     const int32 SmallBits = Small.GetNumBits();
     ASSERT_TRUE(Small.Align());
-    EXPECT_EQ(Hex(Small.GetBytes()), "a9908d333303");
+    EXPECT_EQ(Hex(Small.GetBytes()), "a6b1716666");
 
     // 32 bits whole instead of a 5-bit length and 18 bits of difference.
     FBitWriter Large;
-    ASSERT_TRUE(WriteActorEntry(Large, 42, ActorWithFloats(-2.0f, 7.0f), &Baseline, 33));
+    ASSERT_TRUE(WriteActorEntry(Large, 42, 0, ActorWithFloats(-2.0f, 7.0f), &Baseline, 33));
     EXPECT_EQ(Large.GetNumBits(), SmallBits + 32 - 5 - 18);
 
     // Two object flags and two property flags instead of a 1-bit place; the second value, whose sign changed,
     // travels whole after its flag.
     FBitWriter Both;
-    ASSERT_TRUE(WriteActorEntry(Both, 42, ActorWithFloats(50.8f, -7.0f), &Baseline, 33));
+    ASSERT_TRUE(WriteActorEntry(Both, 42, 0, ActorWithFloats(50.8f, -7.0f), &Baseline, 33));
     EXPECT_EQ(Both.GetNumBits(), SmallBits - 1 + 4 + 1 + 32);
+
+    FNetActorMovement Place;
+    Place.Location = FVector(-1200.0, 350.0, 92.0);
+    Place.Velocity = FVector(300.0, 0.0, 0.0);
+    FNetActorState Standing = Baseline;
+    FBitWriter StandingPlace;
+    Place.Serialize(StandingPlace);
+    Standing.Movement = FNetBits::FromWriter(StandingPlace);
+    FNetActorState Walked = Standing;
+    Place.Location.X += 10.0;
+    FBitWriter WalkedPlace;
+    Place.Serialize(WalkedPlace);
+    Walked.Movement = FNetBits::FromWriter(WalkedPlace);
+    FBitWriter Moved;
+    ASSERT_TRUE(WriteActorEntry(Moved, 42, 0, Walked, &Standing, 33));
+    // The id, the kind, the flag, and the place's change: the flag for across only and four zeros.
+    EXPECT_EQ(Moved.GetNumBits(), 8 + 1 + 1 + 5);
+    ASSERT_TRUE(Moved.Align());
+    EXPECT_EQ(Hex(Moved.GetBytes()), "a607");
 }
 
 // The bytes of one client update carrying two moves (a sprint to the left, then a walk with the same duration
@@ -453,12 +691,12 @@ TEST(NetWire, AMoveResponsesTimeStampTravelsAgainstTheNewestMoveOfTheUpdateEchoe
         float Reference;
         int32 Bits;
     } Cases[] = {
-        // The usual answer, to the newest move: the length 0 and the correction flag.
-        {12.5f, 12.5f, 7},
-        // An answer to an earlier move differs in the low bits.
-        {12.5f, 12.533334f, 7 + 16},
+        // The usual answer, to the newest move: the length 0 in three bits and the correction flag.
+        {12.5f, 12.5f, 4},
+        // An answer to an earlier move differs in the low bits, whose number takes eight.
+        {12.5f, 12.533334f, 9 + 16},
         // Without an echo the reference is 0.
-        {12.5f, 0.0f, 7 + 31},
+        {12.5f, 0.0f, 9 + 31},
     };
     for (const auto& Case : Cases)
     {
@@ -481,10 +719,10 @@ TEST(NetWire, AMoveResponsesTimeStampTravelsAgainstTheNewestMoveOfTheUpdateEchoe
     for (const auto& Case : Hostile)
     {
         FBitWriter Writer;
-        int32 Length = 32;
+        uint32 Length = 32;
         uint32 Difference = std::bit_cast<uint32>(Case.Hostile) ^ std::bit_cast<uint32>(1.0f);
         bool bCorrection = false;
-        SerializeRangedInt(Writer, Length, 0, 32);
+        SerializeSmallUnsigned(Writer, Length, 32);
         Writer.SerializeBits(Difference, 32);
         SerializeBool(Writer, bCorrection);
         FNetMoveResponse Read;
