@@ -97,9 +97,11 @@ void BM_RaidFrame(benchmark::State& State)
 }
 BENCHMARK(BM_RaidFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
-// Not a speed figure: the fingerprint of the raid's state after the warm-up and two more minutes, in the label.
-// A change made for speed must leave it as it was.
-void BM_RaidStateHash(benchmark::State& State)
+namespace
+{
+// Not a speed figure: the fingerprint of the raid's state after the warm-up and two more minutes, in the label,
+// leaving out the actors of SkippedClass when it is given.
+void LabelRaidStateHash(benchmark::State& State, const UClass* SkippedClass)
 {
     for (auto _ : State)
     {
@@ -110,25 +112,22 @@ void BM_RaidStateHash(benchmark::State& State)
             return;
         }
         Raid.Step(HashedFrames);
-        State.SetLabel(*HashWorldState(Raid.TestWorld.World));
+        State.SetLabel(*HashWorldState(Raid.TestWorld.World, SkippedClass));
     }
+}
+}
+
+// A change made for speed must leave this as it was.
+void BM_RaidStateHash(benchmark::State& State)
+{
+    LabelRaidStateHash(State, nullptr);
 }
 BENCHMARK(BM_RaidStateHash)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The same fingerprint without the code-effect actors: a change to how effects are worked out, which may change the
-// effects' own numbers, must leave it as it was.
+// Without the code-effect actors: a change to how effects are worked out, which may change the effects' own numbers,
+// must leave this as it was.
 void BM_RaidStateHashOtherThanEffects(benchmark::State& State)
 {
-    for (auto _ : State)
-    {
-        FRaid Raid;
-        if (const char* Error = Raid.Start(); *Error != '\0')
-        {
-            State.SkipWithError(Error);
-            return;
-        }
-        Raid.Step(HashedFrames);
-        State.SetLabel(*HashWorldState(Raid.TestWorld.World, AHCFxActor::StaticClass()));
-    }
+    LabelRaidStateHash(State, AHCFxActor::StaticClass());
 }
 BENCHMARK(BM_RaidStateHashOtherThanEffects)->Unit(benchmark::kMillisecond)->Iterations(1);

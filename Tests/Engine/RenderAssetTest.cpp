@@ -48,6 +48,17 @@ UMaterialInterface* LoadMaterial(const char* Path)
 {
     return LoadObject<UMaterialInterface>(nullptr, Path);
 }
+
+// An actor whose root is an instanced mesh without collision, in the test's world.
+UInstancedStaticMeshComponent* SpawnInstancedMesh(FPhysicsTestWorld& Test)
+{
+    AActor* Actor = Test.Spawn<AActor>();
+    UInstancedStaticMeshComponent* Mesh = NewObject<UInstancedStaticMeshComponent>(Actor);
+    Mesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
+    Mesh->RegisterComponent();
+    Actor->SetRootComponent(Mesh);
+    return Mesh;
+}
 }
 
 TEST(RenderAsset, EachBuiltinPathLoadsOneRootedAssetOfItsClass)
@@ -317,11 +328,7 @@ TEST(StaticMeshComponent, DynamicInstancesAreMadeOnceOnTheirSlot)
 TEST(RenderAsset, InstancedMeshesKeepTransformsAndCustomFloatsPerInstance)
 {
     FPhysicsTestWorld Test;
-    AActor* Actor = Test.Spawn<AActor>();
-    UInstancedStaticMeshComponent* Mesh = NewObject<UInstancedStaticMeshComponent>(Actor);
-    Mesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
-    Mesh->RegisterComponent();
-    Actor->SetRootComponent(Mesh);
+    UInstancedStaticMeshComponent* Mesh = SpawnInstancedMesh(Test);
     Mesh->SetWorldLocation(FVector(100, 0, 0));
     Mesh->NumCustomDataFloats = 4;
 
@@ -363,11 +370,7 @@ TEST(RenderAsset, InstancedMeshesKeepTransformsAndCustomFloatsPerInstance)
 TEST(RenderAsset, InstancesAddedInOneGoFollowTheExistingOnesWithZeroFloats)
 {
     FPhysicsTestWorld Test;
-    AActor* Actor = Test.Spawn<AActor>();
-    UInstancedStaticMeshComponent* Mesh = NewObject<UInstancedStaticMeshComponent>(Actor);
-    Mesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
-    Mesh->RegisterComponent();
-    Actor->SetRootComponent(Mesh);
+    UInstancedStaticMeshComponent* Mesh = SpawnInstancedMesh(Test);
     Mesh->SetWorldLocation(FVector(100, 0, 0));
     Mesh->NumCustomDataFloats = 2;
     Mesh->AddInstance(FTransform::Identity);
@@ -410,11 +413,7 @@ TEST(RenderAsset, InstancesWrittenInWorldSpaceAreRelativeToWhereTheComponentWasW
                              EThen::OverlappingBatch, EThen::InstanceAdded})
     {
         FPhysicsTestWorld Test;
-        AActor* Actor = Test.Spawn<AActor>();
-        UInstancedStaticMeshComponent* Mesh = NewObject<UInstancedStaticMeshComponent>(Actor);
-        Mesh->SetCollisionEnabled(ECollisionEnabled::NoCollision);
-        Mesh->RegisterComponent();
-        Actor->SetRootComponent(Mesh);
+        UInstancedStaticMeshComponent* Mesh = SpawnInstancedMesh(Test);
         Mesh->SetWorldTransform(FirstFrame);
         for (int32 Index = 0; Index < Written.Num(); ++Index)
         {
