@@ -337,7 +337,7 @@ struct FNetSnapshotHeader
         uint32 Age = 0;
         if constexpr (Stream::bIsWriting)
         {
-            Age = Baseline != 0 && Baseline < Sequence ? std::min(Sequence - Baseline, uint32{MaxBaselineAge}) : 0u;
+            Age = Baseline != 0 && Baseline < Sequence ? Sequence - Baseline : 0u;
         }
         if (!SerializeSequenceLowBits(S, Sequence) || !SerializeCompactUnsigned(S, Age, MaxBaselineAge))
         {
